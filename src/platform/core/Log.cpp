@@ -1,0 +1,71 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "platform/core/Object.h"
+
+namespace dressup::Log {
+namespace {
+
+struct State {
+    std::vector<LogLine> history;
+    std::vector<std::pair<int, Sink>> sinks;
+    int nextToken = 1;
+    bool echo = true;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+void Write(LogLevel level, std::string_view text, const Object* context) {
+    State& s = S();
+    LogLine line{level, std::string(text), context ? context->DescribeForLog() : std::string()};
+    if (s.echo) {
+        std::fprintf(stderr, "%s%s%s%s\n", level == LogLevel::Error ? "[error] " : "[info] ",
+                     line.text.c_str(), line.context.empty() ? "" : "  @ ", line.context.c_str());
+    }
+    // Sinks may add or remove sinks; walk a copy.
+    const auto sinks = s.sinks;
+    for (const auto& [token, sink] : sinks) sink(line);
+    s.history.push_back(std::move(line));
+}
+
+}  // namespace
+
+void Info(std::string_view text, const Object* context) { Write(LogLevel::Info, text, context); }
+void Error(std::string_view text, const Object* context) { Write(LogLevel::Error, text, context); }
+
+int AddSink(Sink sink) {
+    State& s = S();
+    s.sinks.emplace_back(s.nextToken, std::move(sink));
+    return s.nextToken++;
+}
+
+void RemoveSink(int token) {
+    auto& v = S().sinks;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->first == token) { v.erase(it); return; }
+}
+
+const std::vector<LogLine>& History() { return S().history; }
+void ClearHistory() { S().history.clear(); }
+
+bool Contains(std::string_view fragment) {
+    for (const auto& l : S().history)
+        if (l.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+int Count(LogLevel level, std::string_view fragment) {
+    int n = 0;
+    for (const auto& l : S().history)
+        if (l.level == level && l.text.find(fragment) != std::string::npos) ++n;
+    return n;
+}
+
+void SetEchoToStderr(bool on) { S().echo = on; }
+
+}  // namespace dressup::Log

@@ -1,0 +1,128 @@
+// Small value types shared by the engine and the game: vectors, quaternions, colours, rectangles.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace dressup {
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kDeg2Rad = kPi / 180.0f;
+constexpr float kRad2Deg = 180.0f / kPi;
+
+struct Vector2 {
+    float x = 0, y = 0;
+    constexpr Vector2() = default;
+    constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
+    constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
+    constexpr Vector2 operator-() const { return {-x, -y}; }
+    constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
+    Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
+    Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
+    constexpr bool operator==(const Vector2&) const = default;
+    float Length() const { return std::sqrt(x * x + y * y); }
+    static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+    static float Distance(Vector2 a, Vector2 b) { return (a - b).Length(); }
+    template <class V> void Fields(V& v) { v("x", x); v("y", y); }
+};
+
+struct Vector3 {
+    float x = 0, y = 0, z = 0;
+    constexpr Vector3() = default;
+    constexpr Vector3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
+    constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0) {}
+    constexpr explicit operator Vector2() const { return {x, y}; }
+    constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    constexpr Vector3 operator-() const { return {-x, -y, -z}; }
+    constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
+    Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    constexpr bool operator==(const Vector3&) const = default;
+    float Length() const { return std::sqrt(x * x + y * y + z * z); }
+    static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static float Distance(Vector3 a, Vector3 b) { return (a - b).Length(); }
+    static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+    static constexpr Vector3 One() { return {1, 1, 1}; }
+    static constexpr Vector3 Zero() { return {0, 0, 0}; }
+    template <class V> void Fields(V& v) { v("x", x); v("y", y); v("z", z); }
+};
+
+// Unit quaternion; the engine is 2D, but rotations are kept in 3D so that scene data and the
+// game's Euler-angle code (z = the 2D angle, in degrees) read the same everywhere.
+struct Quaternion {
+    float x = 0, y = 0, z = 0, w = 1;
+    constexpr bool operator==(const Quaternion&) const = default;
+    static constexpr Quaternion Identity() { return {0, 0, 0, 1}; }
+    // Angles in degrees, applied in the order z, x, y.
+    static Quaternion Euler(float xDeg, float yDeg, float zDeg);
+    static Quaternion Euler(Vector3 deg) { return Euler(deg.x, deg.y, deg.z); }
+    // Angles in degrees, each in [0, 360).
+    Vector3 EulerAngles() const;
+    Quaternion operator*(const Quaternion& o) const;
+    Vector3 operator*(Vector3 v) const;
+    Quaternion Inverse() const { return {-x, -y, -z, w}; }
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+    template <class V> void Fields(V& v) { v("x", x); v("y", y); v("z", z); v("w", w); }
+};
+
+// Colour with float channels 0..1; serialized as r, g, b, a.
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    constexpr bool operator==(const Color&) const = default;
+    static constexpr Color White() { return {1, 1, 1, 1}; }
+    static constexpr Color Black() { return {0, 0, 0, 1}; }
+    static constexpr Color Clear() { return {0, 0, 0, 0}; }
+    static constexpr Color Lerp(Color a, Color b, float t) {
+        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                a.a + (b.a - a.a) * t};
+    }
+    static constexpr Color FromBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
+        return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    }
+    template <class V> void Fields(V& v) { v("r", r); v("g", g); v("b", b); v("a", a); }
+};
+
+// Axis-aligned rectangle: position is the minimum corner.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    constexpr bool operator==(const Rect&) const = default;
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
+    constexpr Vector2 Center() const { return {x + width / 2, y + height / 2}; }
+    template <class V> void Fields(V& v) { v("x", x); v("y", y); v("width", width); v("height", height); }
+};
+
+// World-space axis-aligned bounds, as colliders and renderers report them.
+struct Bounds {
+    Vector3 center;
+    Vector3 extents;  // half the size
+    Vector3 Min() const { return center - extents; }
+    Vector3 Max() const { return center + extents; }
+    Vector3 Size() const { return extents * 2; }
+    bool Contains(Vector2 p) const {
+        return p.x >= center.x - extents.x && p.x <= center.x + extents.x &&
+               p.y >= center.y - extents.y && p.y <= center.y + extents.y;
+    }
+    static Bounds FromMinMax(Vector3 mn, Vector3 mx) { return {(mn + mx) * 0.5f, (mx - mn) * 0.5f}; }
+};
+
+// 2D affine matrix (column vectors): [a c tx; b d ty].
+struct Affine2 {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    constexpr Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    constexpr Affine2 operator*(const Affine2& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
+                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+    Affine2 Inverse() const;
+};
+
+inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+}  // namespace dressup

@@ -1,0 +1,58 @@
+"""The one palette of the game's art. Every SVG generator takes its colours from here."""
+
+# One outline colour and weight for everything (weight in pixels of the 2x-rendered PNG).
+OUTLINE = "#4A3B5C"
+OUTLINE_WIDTH = 6
+# A soft highlight and shade laid over fills, as translucent white / plum.
+HIGHLIGHT = "#FFFFFF"
+HIGHLIGHT_OPACITY = 0.35
+SHADE = "#4A3B5C"
+SHADE_OPACITY = 0.12
+
+SKIN = {
+    "peach": "#F7D4BC", "peach_shade": "#EBB89C", "peach_cheek": "#F59C9C",
+    "brown": "#B77A52", "brown_shade": "#9A613D", "brown_cheek": "#D9806E",
+}
+
+HAIR = {
+    "golden": "#F2B544", "golden_shade": "#D9952B",
+    "dark": "#4B3030", "dark_shade": "#35201F",
+}
+
+BRIGHT = {
+    "red": "#F0545C",
+    "coral": "#FF8A6B",
+    "orange": "#FFA53B",
+    "yellow": "#FFD84D",
+    "lime": "#A3D95B",
+    "green": "#4CBF7A",
+    "teal": "#3CC2C4",
+    "sky": "#5CB8F0",
+    "blue": "#4F7FE0",
+    "violet": "#9B6FE0",
+    "pink": "#FF8FC8",
+    "magenta": "#E0559E",
+    "brown": "#A8714A",
+}
+
+NEUTRAL = {
+    "white": "#FFFFFF",
+    "cream": "#FFF4DC",
+    "mist": "#E9E4F0",
+    "grey": "#B9B1C6",
+    "ink": OUTLINE,
+}
+
+SCENERY = {
+    "sky_top": "#A8DEFF", "sky_bottom": "#E6F7FF",
+    "cloud": "#FFFFFF",
+    "grass": "#A8E07A", "grass_dark": "#84C95C",
+    "sand": "#FFE3A8",
+    "wall_pink": "#FFE0EC", "wall_mint": "#DDF6E8", "wall_lilac": "#ECE3FF",
+    "wood": "#E6B47E", "wood_dark": "#C98F58",
+    "water": "#7FD3F0",
+    "sun": "#FFD84D",
+}
+
+# Pencil colours: eight clearly different hues (drawing mode).
+PENCILS = ["red", "orange", "yellow", "green", "sky", "blue", "violet", "pink"]
