@@ -56,3 +56,20 @@ SCENERY = {
 
 # Pencil colours: eight clearly different hues (drawing mode).
 PENCILS = ["red", "orange", "yellow", "green", "sky", "blue", "violet", "pink"]
+
+# Scenery, interface and effect colours added for backgrounds and frames (additions only).
+SCENERY.update({
+    "hill_far": "#C9EDA4", "leaf": "#6CCB6F", "leaf_dark": "#4FAE5A",
+    "sea": "#5CC6E8", "sea_far": "#8ADDF2", "foam": "#FFFFFF",
+    "sand_dark": "#F5CF86",
+    "night_top": "#2F3B7A", "night_bottom": "#6A6FC0", "night_hill": "#3E5A9A",
+    "night_hill_far": "#5470B5", "moon": "#FFF3B8", "window_glow": "#FFE27A",
+    "stone": "#E3DAF2", "stone_dark": "#CBBDE6", "carpet": "#E0559E",
+    "floor_light": "#F2D3B0",
+})
+UI = {
+    "panel": "#FFF4DC", "panel_rim": "#FFE3A8", "panel_inner": "#FFFFFF",
+    "bar_track": "#E9E4F0", "bar_fill": "#4CBF7A",
+    "gold": "#FFD84D", "gold_shade": "#FFA53B",
+    "shadow": "#4A3B5C",
+}
