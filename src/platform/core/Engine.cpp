@@ -1,0 +1,385 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/routine/Routine.h"
+
+namespace dressup {
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine::Engine()
+    : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
+
+Engine::~Engine() = default;
+
+Engine& Engine::Get() {
+    if (!g_engine) g_engine = new Engine();
+    return *g_engine;
+}
+
+void Engine::Reset() {
+    if (g_engine) {
+        Engine& e = *g_engine;
+        // Tear down as a scene unload would: hooks first, then free.
+        for (SceneObject* root : e.persistent_->roots()) e.DestroyObjectNow(*root);
+        for (SceneObject* root : e.active_->roots()) e.DestroyObjectNow(*root);
+        e.FreeDestroyed();
+        RoutineScheduler::Clear();
+        delete g_engine;
+        g_engine = nullptr;
+    }
+    RoutineScheduler::Clear();
+    g_engine = new Engine();
+}
+
+SceneObject& Engine::CreateObject(const std::string& name, Transform* parent) {
+    SceneObject& o = CreateObjectForLoading(name, parent);
+    o.constructing_ = false;
+    o.RefreshActiveInHierarchy();
+    return o;
+}
+
+SceneObject& Engine::CreateObjectForLoading(const std::string& name, Transform* parent, Scene* scene) {
+    Scene& s = scene ? *scene : parent ? *parent->sceneObject().scene() : *active_;
+    auto obj = std::unique_ptr<SceneObject>(new SceneObject(name, s));
+    SceneObject& o = *obj;
+    o.constructing_ = true;
+    o.creationIndex_ = nextCreationIndex_++;
+    s.objects_.push_back(std::move(obj));
+    all_.push_back(&o);
+    if (parent) {
+        o.transform_.parent_ = parent;
+        parent->children_.push_back(&o.transform_);
+        o.activeInHierarchy_ = parent->sceneObject().activeInHierarchy_;
+    } else {
+        s.rootOrder_.push_back(&o);
+    }
+    return o;
+}
+
+void Engine::ActivateLoaded(SceneObject& root) {
+    // Clear the loading mark on the whole subtree first, so hooks see a complete tree.
+    std::vector<SceneObject*> order;
+    root.WalkTree(true, [&](const SceneObject& o) {
+        order.push_back(const_cast<SceneObject*>(&o));
+        return true;
+    });
+    for (SceneObject* o : order) {
+        o->constructing_ = false;
+        const Transform* p = o->transform_.parent();
+        o->activeInHierarchy_ = o->activeSelf_ && (!p || p->sceneObject().activeInHierarchy_);
+    }
+    std::vector<Ref<SceneObject>> refs(order.begin(), order.end());
+    for (auto& r : refs) {
+        SceneObject* o = r.Get();
+        if (!o || !o->activeInHierarchy_ || o->destroying_) continue;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            if (!o->activeInHierarchy_ || o->destroying_) break;
+            ActivateComponent(*o->components_[i]);
+        }
+    }
+}
+
+void Engine::ActivateComponent(Component& c) {
+    SceneObject& o = *c.owner_;
+    if (o.destroying_ || !o.activeInHierarchy_) return;
+    if (!c.created_) {
+        c.created_ = true;
+        c.OnCreate();
+        if (o.destroying_ || !o.activeInHierarchy_) return;
+    }
+    if (c.enabled_ && !c.enabledHook_) {
+        c.enabledHook_ = true;
+        c.OnEnable();
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            startQueue_.emplace_back(&c);
+        }
+    }
+}
+
+void Engine::DeactivateComponent(Component& c) {
+    if (c.enabledHook_) {
+        c.enabledHook_ = false;
+        c.OnDisable();
+    }
+    c.StopAllRoutines();
+    c.CancelInvoke();
+}
+
+void Engine::Destroy(Object* target) {
+    if (!target) return;
+    if (auto* o = dynamic_cast<SceneObject*>(target)) DestroyObjectNow(*o);
+    else if (auto* t = dynamic_cast<Transform*>(target)) DestroyObjectNow(t->sceneObject());
+    else if (auto* c = dynamic_cast<Component*>(target)) DestroyComponentNow(*c);
+}
+
+void Engine::Destroy(Object* target, float seconds) {
+    if (!target) return;
+    if (seconds <= 0) { Destroy(target); return; }
+    delayedDestroys_.push_back({Ref<Object>(target), time_ + seconds});
+}
+
+void Engine::DestroyObjectNow(SceneObject& obj) {
+    if (obj.destroying_) return;
+    // Mark the whole subtree first: hooks that look around see it as going.
+    std::vector<SceneObject*> order;
+    obj.WalkTree(true, [&](const SceneObject& o) {
+        order.push_back(const_cast<SceneObject*>(&o));
+        return true;
+    });
+    for (SceneObject* o : order) o->destroying_ = true;
+    for (SceneObject* o : order) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            DeactivateComponent(c);
+            if (c.created_) {
+                c.created_ = false;
+                c.OnDestroy();
+            }
+        }
+    }
+    objectsToFree_.push_back(&obj);
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    if (std::find(componentsToFree_.begin(), componentsToFree_.end(), &c) != componentsToFree_.end()) return;
+    DeactivateComponent(c);
+    c.enabled_ = false;
+    if (c.created_) {
+        c.created_ = false;
+        c.OnDestroy();
+    }
+    componentsToFree_.push_back(&c);
+}
+
+void Engine::DontDestroyOnLoad(SceneObject& obj) {
+    Transform* rootT = obj.transform().root();
+    SceneObject& root = rootT->sceneObject();
+    Scene* from = root.scene_;
+    if (from == persistent_.get()) return;
+    std::vector<SceneObject*> order;
+    root.WalkTree(true, [&](const SceneObject& o) {
+        order.push_back(const_cast<SceneObject*>(&o));
+        return true;
+    });
+    for (SceneObject* o : order) {
+        auto& src = from->objects_;
+        auto it = std::find_if(src.begin(), src.end(), [&](const auto& p) { return p.get() == o; });
+        if (it == src.end()) continue;
+        persistent_->objects_.push_back(std::move(*it));
+        src.erase(it);
+        o->scene_ = persistent_.get();
+    }
+    auto& roots = from->rootOrder_;
+    roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
+    persistent_->rootOrder_.push_back(&root);
+}
+
+void Engine::Unregister(SceneObject& obj) {
+    if (Transform* p = obj.transform_.parent_) {
+        auto& sib = p->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &obj.transform_), sib.end());
+        obj.transform_.parent_ = nullptr;
+    } else {
+        auto& roots = obj.scene_->rootOrder_;
+        roots.erase(std::remove(roots.begin(), roots.end(), &obj), roots.end());
+    }
+}
+
+void Engine::FreeDestroyed() {
+    // Components destroyed on their own.
+    if (!componentsToFree_.empty()) {
+        auto comps = std::move(componentsToFree_);
+        componentsToFree_.clear();
+        for (Component* c : comps) {
+            auto& v = c->owner_->components_;
+            auto it = std::find_if(v.begin(), v.end(), [&](const auto& p) { return p.get() == c; });
+            if (it != v.end()) v.erase(it);
+        }
+    }
+    if (objectsToFree_.empty()) return;
+    auto roots = std::move(objectsToFree_);
+    objectsToFree_.clear();
+    std::vector<SceneObject*> doomed;
+    for (SceneObject* r : roots) {
+        // A root may sit inside a subtree freed earlier in this loop.
+        if (std::find(doomed.begin(), doomed.end(), r) != doomed.end()) continue;
+        r->WalkTree(true, [&](const SceneObject& o) {
+            doomed.push_back(const_cast<SceneObject*>(&o));
+            return true;
+        });
+        Unregister(*r);
+    }
+    std::sort(doomed.begin(), doomed.end());
+    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+    all_.erase(std::remove_if(all_.begin(), all_.end(),
+                              [&](SceneObject* o) { return std::binary_search(doomed.begin(), doomed.end(), o); }),
+               all_.end());
+    // Free in scene storage; children's transforms point at parents, so unhook them all first.
+    for (SceneObject* o : doomed) {
+        o->transform_.children_.clear();
+        o->transform_.parent_ = nullptr;
+    }
+    for (SceneObject* o : doomed) {
+        auto& v = o->scene_->objects_;
+        auto it = std::find_if(v.begin(), v.end(), [&](const auto& p) { return p.get() == o; });
+        if (it != v.end()) v.erase(it);
+    }
+}
+
+Scene& Engine::ReplaceActiveScene(const std::string& name) {
+    for (SceneObject* root : active_->roots()) DestroyObjectNow(*root);
+    FreeDestroyed();
+    active_ = std::make_unique<Scene>(name);
+    return *active_;
+}
+
+SceneObject* Engine::FindObject(const std::string& name, bool includeInactive) const {
+    for (SceneObject* o : all_)
+        if (o->name == name && !o->destroying_ && (includeInactive || o->activeInHierarchy_)) return o;
+    return nullptr;
+}
+
+int Engine::AddFrameHook(FramePhase phase, std::function<void()> fn) {
+    hooks_.push_back({nextHookToken_, phase, std::move(fn)});
+    return nextHookToken_++;
+}
+
+void Engine::RemoveFrameHook(int token) {
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.token == token; }),
+                 hooks_.end());
+}
+
+void Engine::RunHooks(FramePhase phase) {
+    for (std::size_t i = 0; i < hooks_.size(); ++i) {
+        if (hooks_[i].phase != phase) continue;
+        auto fn = hooks_[i].fn;  // the hook may remove itself
+        fn();
+    }
+}
+
+void Engine::RunStarts() {
+    // Components enabled by an OnStart start in the same step.
+    while (!startQueue_.empty()) {
+        auto queue = std::move(startQueue_);
+        startQueue_.clear();
+        for (auto& r : queue) {
+            Component* c = r.Get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_) continue;
+            if (!c->isActiveAndEnabled()) continue;  // queued again when next enabled
+            c->started_ = true;
+            c->OnStart();
+        }
+    }
+}
+
+int Engine::AddInvoke(Component& owner, std::function<void()> op, float delay, float period) {
+    invokes_.push_back({nextInvokeToken_, Ref<Component>(&owner), std::move(op), time_ + std::max(0.0f, delay), period});
+    return nextInvokeToken_++;
+}
+
+void Engine::CancelInvoke(int token) {
+    for (auto& inv : invokes_)
+        if (inv.token == token) inv.owner.Reset();
+}
+
+void Engine::RunInvokes() {
+    for (std::size_t i = 0; i < invokes_.size(); ++i) {
+        if (!invokes_[i].owner || invokes_[i].next > time_) continue;
+        auto op = invokes_[i].op;
+        if (invokes_[i].period > 0) invokes_[i].next += invokes_[i].period;
+        else invokes_[i].owner.Reset();
+        op();  // may add invokes: index loop, copy of op
+    }
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const Invoke& v) { return !v.owner; }),
+                   invokes_.end());
+}
+
+void Engine::Step(float dt) {
+    ++frameCount_;
+    unscaledDeltaTime_ = dt;
+    deltaTime_ = dt * timeScale_;
+    time_ += deltaTime_;
+    unscaledTime_ += dt;
+
+    RunHooks(FramePhase::Input);                            // 1
+    RunStarts();                                            // 2
+    const std::size_t n = all_.size();                      // 3: objects made now wait a frame
+    for (std::size_t i = 0; i < n && i < all_.size(); ++i) {
+        SceneObject* o = all_[i];
+        if (!o->activeInHierarchy_ || o->destroying_) continue;
+        for (std::size_t k = 0; k < o->components_.size(); ++k) {
+            Component& c = *o->components_[k];
+            if (c.started_ && c.enabledHook_) c.OnFrame();
+            if (!o->activeInHierarchy_ || o->destroying_) break;
+        }
+    }
+    RoutineScheduler::ResumeFrameWaits(frameCount_, time_);  // 4
+    RunInvokes();
+    for (std::size_t i = 0; i < n && i < all_.size(); ++i) {  // 5
+        SceneObject* o = all_[i];
+        if (!o->activeInHierarchy_ || o->destroying_) continue;
+        for (std::size_t k = 0; k < o->components_.size(); ++k) {
+            Component& c = *o->components_[k];
+            if (c.started_ && c.enabledHook_) c.OnAfterFrame();
+            if (!o->activeInHierarchy_ || o->destroying_) break;
+        }
+    }
+    RunHooks(FramePhase::Collisions);                       // 6
+    RunHooks(FramePhase::Render);
+    RoutineScheduler::ResumeEndOfFrameWaits();              // 7
+    RunHooks(FramePhase::EndOfFrame);
+    if (!delayedDestroys_.empty()) {                        // 8
+        auto due = std::move(delayedDestroys_);
+        delayedDestroys_.clear();
+        for (auto& d : due) {
+            if (!d.target) continue;
+            if (d.at <= time_) Destroy(d.target.Get());
+            else delayedDestroys_.push_back(std::move(d));
+        }
+    }
+    FreeDestroyed();
+    RunHooks(FramePhase::SceneLoad);
+}
+
+void Engine::Quit() {
+    if (quitDone_) return;
+    quitDone_ = true;
+    quitRequested_ = true;
+    std::vector<Ref<Component>> all;
+    for (SceneObject* o : all_)
+        for (const auto& c : o->components_)
+            if (c->created_) all.emplace_back(c.get());
+    for (auto& r : all)
+        if (Component* c = r.Get()) c->OnQuit();
+    RunHooks(FramePhase::Quit);
+}
+
+namespace Random {
+
+int Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
+    return d(Engine::Get().rng());
+}
+
+float Value() {
+    // Both ends reachable: divide by the largest draw, not by its count.
+    auto& g = Engine::Get().rng();
+    return static_cast<float>(static_cast<double>(g() - g.min()) / static_cast<double>(g.max() - g.min()));
+}
+
+float Range(float minInclusive, float maxInclusive) {
+    return minInclusive + (maxInclusive - minInclusive) * Value();
+}
+
+void Seed(std::uint32_t seed) { Engine::Get().Seed(seed); }
+
+}  // namespace Random
+}  // namespace dressup

@@ -1,0 +1,174 @@
+// Engine: the scene graph's owner and the frame loop.
+//
+// One frame, always in this order (Step):
+//   1. input is sampled                           (FramePhase::Input hooks)
+//   2. OnStart for every component that has not had it yet
+//   3. OnFrame of every enabled component (object creation order, then component order)
+//   4. frame routines waiting for the next frame or for seconds resume; repeated invokes fire
+//   5. OnAfterFrame
+//   6. collision begin/end notifications, then rendering  (Collisions, Render hooks)
+//   7. routines waiting for the end of the frame resume
+//   8. objects destroyed during the frame are freed; a requested scene load is carried out
+//      (SceneLoad hooks)
+// Everything that happens "every frame", "after every frame's updates" or "at the end of the
+// frame" relies on this order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+namespace dressup {
+
+enum class FramePhase { Input, Collisions, Render, EndOfFrame, SceneLoad, Quit };
+
+class Engine {
+public:
+    static Engine& Get();
+    // Frees every object and scene and starts a fresh run (tests; a new headless run).
+    static void Reset();
+
+    // --- scenes ---
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return *persistent_; }
+    // Replaces the active scene by an empty one named `name`; the old scene's objects are
+    // destroyed (hooks) and freed at once. Used by the scene manager at the end of a frame.
+    Scene& ReplaceActiveScene(const std::string& name);
+
+    // --- objects ---
+    // A new active object in the active scene (or in `parent`'s scene, under it).
+    SceneObject& CreateObject(const std::string& name, Transform* parent = nullptr);
+    // As CreateObject, but no hooks run until ActivateLoaded(): loaders fill it in first.
+    SceneObject& CreateObjectForLoading(const std::string& name, Transform* parent, Scene* scene = nullptr);
+    // Ends loading of a subtree made by CreateObjectForLoading: OnCreate/OnEnable run for every
+    // active object in tree order.
+    void ActivateLoaded(SceneObject& root);
+    // Destroys an object (with its children) or a component: OnDisable and OnDestroy run now,
+    // it is freed at the end of the frame, and its Refs read none from then on.
+    void Destroy(Object* target);
+    void Destroy(Object* target, float seconds);
+    // Moves a root object (and its subtree) to the persistent scene.
+    void DontDestroyOnLoad(SceneObject& obj);
+    // Every live object in creation order (those being destroyed included).
+    const std::vector<SceneObject*>& allObjects() const { return all_; }
+    SceneObject* FindObject(const std::string& name, bool includeInactive = false) const;
+
+    // --- the frame ---
+    void Step(float dt);
+    int frameCount() const { return frameCount_; }
+    // Runs OnQuit on every component, then the Quit hooks. Called once by the back end.
+    void Quit();
+    bool quitRequested() const { return quitRequested_; }
+    void RequestQuit() { quitRequested_ = true; }
+
+    int AddFrameHook(FramePhase phase, std::function<void()> fn);
+    void RemoveFrameHook(int token);
+
+    // --- time (scaled by timeScale unless said otherwise) ---
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float time() const { return time_; }
+    float unscaledTime() const { return unscaledTime_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+
+    // --- random ---
+    std::mt19937& rng() { return rng_; }
+    void Seed(std::uint32_t seed) { rng_.seed(seed); }
+
+    // --- internal, for Component/SceneObject/routines ---
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    int AddInvoke(Component& owner, std::function<void()> op, float delay, float period);
+    void CancelInvoke(int token);
+
+private:
+    Engine();
+    ~Engine();
+    void DestroyObjectNow(SceneObject& obj);
+    void DestroyComponentNow(Component& c);
+    void FreeDestroyed();
+    void RunHooks(FramePhase phase);
+    void RunStarts();
+    void RunInvokes();
+    void Unregister(SceneObject& obj);
+    friend class SceneObject;
+
+    std::unique_ptr<Scene> active_, persistent_;
+    std::vector<SceneObject*> all_;
+    std::vector<SceneObject*> objectsToFree_;
+    std::vector<Component*> componentsToFree_;
+    struct DelayedDestroy { Ref<Object> target; float at; };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Ref<Component>> startQueue_;
+    struct Invoke {
+        int token;
+        Ref<Component> owner;
+        std::function<void()> op;
+        float next, period;
+    };
+    std::vector<Invoke> invokes_;
+    int nextInvokeToken_ = 1;
+    struct Hook { int token; FramePhase phase; std::function<void()> fn; };
+    std::vector<Hook> hooks_;
+    int nextHookToken_ = 1;
+    std::uint64_t nextCreationIndex_ = 1;
+    int frameCount_ = 0;
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0, time_ = 0, unscaledTime_ = 0, timeScale_ = 1;
+    bool quitRequested_ = false, quitDone_ = false;
+    std::mt19937 rng_;
+};
+
+// Shortcuts the game uses.
+inline void Destroy(Object* target) { Engine::Get().Destroy(target); }
+inline void Destroy(Object* target, float seconds) { Engine::Get().Destroy(target, seconds); }
+inline void Destroy(Object& target) { Engine::Get().Destroy(&target); }
+
+// Every active and enabled component of a kind in the loaded scenes, in creation order.
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    for (SceneObject* o : Engine::Get().allObjects()) {
+        if (o->isDestroying() || (!includeInactive && !o->activeInHierarchy())) continue;
+        for (const auto& c : o->components())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && (includeInactive || c->enabled())) out.push_back(t);
+    }
+    return out;
+}
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
+    for (SceneObject* o : Engine::Get().allObjects()) {
+        if (o->isDestroying() || (!includeInactive && !o->activeInHierarchy())) continue;
+        for (const auto& c : o->components())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && (includeInactive || c->enabled())) return t;
+    }
+    return nullptr;
+}
+
+namespace Time {
+inline float deltaTime() { return Engine::Get().deltaTime(); }
+inline float unscaledDeltaTime() { return Engine::Get().unscaledDeltaTime(); }
+inline float time() { return Engine::Get().time(); }
+inline float unscaledTime() { return Engine::Get().unscaledTime(); }
+inline float timeScale() { return Engine::Get().timeScale(); }
+inline void SetTimeScale(float s) { Engine::Get().SetTimeScale(s); }
+inline int frameCount() { return Engine::Get().frameCount(); }
+}  // namespace Time
+
+namespace Random {
+// Whole number in [minInclusive, maxExclusive); minInclusive when the range is empty.
+int Range(int minInclusive, int maxExclusive);
+// Number in [minInclusive, maxInclusive], both ends reachable.
+float Range(float minInclusive, float maxInclusive);
+// Number in [0, 1], both ends included.
+float Value();
+void Seed(std::uint32_t seed);
+}  // namespace Random
+
+}  // namespace dressup

@@ -1,0 +1,34 @@
+// Scene: owns the scene objects of one loaded scene (or of the persistent scene, whose objects
+// survive scene loads).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dressup {
+
+class SceneObject;
+class Transform;
+
+class Scene {
+public:
+    explicit Scene(std::string sceneName) : name(std::move(sceneName)) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string name;
+    // Root objects in sibling order.
+    std::vector<SceneObject*> roots() const;
+    std::size_t objectCount() const { return objects_.size(); }
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> rootOrder_;
+};
+
+}  // namespace dressup

@@ -1,0 +1,78 @@
+#include "platform/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+
+namespace dressup {
+
+SceneObject::SceneObject(std::string objectName, Scene& owner) : name(std::move(objectName)), scene_(&owner) {}
+
+SceneObject::~SceneObject() = default;
+
+std::string SceneObject::Path() const {
+    std::string path = name;
+    for (const Transform* p = transform_.parent(); p; p = p->parent()) path = p->sceneObject().name + "/" + path;
+    return path;
+}
+
+Component& SceneObject::AttachComponent(std::unique_ptr<Component> c, const std::string& typeName) {
+    Component& ref = *c;
+    ref.owner_ = this;
+    if (!typeName.empty()) ref.typeName_ = typeName;
+    components_.push_back(std::move(c));
+    if (!constructing_ && activeInHierarchy_ && !destroying_) Engine::Get().ActivateComponent(ref);
+    return ref;
+}
+
+void SceneObject::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    activeSelf_ = on;
+    RefreshActiveInHierarchy();
+}
+
+void SceneObject::RefreshActiveInHierarchy() {
+    const Transform* p = transform_.parent();
+    const bool now = activeSelf_ && (!p || p->sceneObject().activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (!constructing_ && !destroying_) {
+        Engine& e = Engine::Get();
+        // Index loops: a hook may add components or children.
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            if (activeInHierarchy_ != now) return;  // a hook flipped us back
+            if (now) e.ActivateComponent(*components_[i]);
+            else e.DeactivateComponent(*components_[i]);
+        }
+    }
+    const auto kids = transform_.children();
+    for (Transform* c : kids) c->sceneObject().RefreshActiveInHierarchy();
+}
+
+void SceneObject::OnParentChanged() {
+    Transform* p = transform_.parent();
+    auto& roots = scene_->rootOrder_;
+    roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+    if (!p) roots.push_back(this);
+    RefreshActiveInHierarchy();
+}
+
+int SceneObject::RootSiblingIndex() const {
+    const auto& roots = scene_->rootOrder_;
+    return static_cast<int>(std::find(roots.begin(), roots.end(), this) - roots.begin());
+}
+
+SceneObject* SceneObject::FindChild(const std::string& childName, bool includeInactive) const {
+    SceneObject* found = nullptr;
+    for (const Transform* c : transform_.children()) {
+        c->sceneObject().WalkTree(includeInactive, [&](const SceneObject& o) {
+            if (o.name == childName) found = const_cast<SceneObject*>(&o);
+            return true;
+        });
+    }
+    return found;
+}
+
+}  // namespace dressup
