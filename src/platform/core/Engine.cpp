@@ -291,7 +291,7 @@ void Engine::CancelInvoke(int token) {
 
 void Engine::RunInvokes() {
     for (std::size_t i = 0; i < invokes_.size(); ++i) {
-        if (!invokes_[i].owner || invokes_[i].next > time_) continue;
+        if (!invokes_[i].owner || invokes_[i].next > time_ + 1e-6) continue;
         auto op = invokes_[i].op;
         if (invokes_[i].period > 0) invokes_[i].next += invokes_[i].period;
         else invokes_[i].owner.Reset();
@@ -340,7 +340,7 @@ void Engine::Step(float dt) {
         delayedDestroys_.clear();
         for (auto& d : due) {
             if (!d.target) continue;
-            if (d.at <= time_) Destroy(d.target.Get());
+            if (d.at <= time_ + 1e-6) Destroy(d.target.Get());
             else delayedDestroys_.push_back(std::move(d));
         }
     }

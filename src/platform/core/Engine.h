@@ -75,8 +75,10 @@ public:
     // --- time (scaled by timeScale unless said otherwise) ---
     float deltaTime() const { return deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-    float time() const { return time_; }
-    float unscaledTime() const { return unscaledTime_; }
+    float time() const { return static_cast<float>(time_); }
+    // Game time at full precision; waits compare against this so float rounding never adds a frame.
+    double preciseTime() const { return time_; }
+    float unscaledTime() const { return static_cast<float>(unscaledTime_); }
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
 
@@ -106,14 +108,15 @@ private:
     std::vector<SceneObject*> all_;
     std::vector<SceneObject*> objectsToFree_;
     std::vector<Component*> componentsToFree_;
-    struct DelayedDestroy { Ref<Object> target; float at; };
+    struct DelayedDestroy { Ref<Object> target; double at; };
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Ref<Component>> startQueue_;
     struct Invoke {
         int token;
         Ref<Component> owner;
         std::function<void()> op;
-        float next, period;
+        double next;
+        float period;
     };
     std::vector<Invoke> invokes_;
     int nextInvokeToken_ = 1;
@@ -122,7 +125,8 @@ private:
     int nextHookToken_ = 1;
     std::uint64_t nextCreationIndex_ = 1;
     int frameCount_ = 0;
-    float deltaTime_ = 0, unscaledDeltaTime_ = 0, time_ = 0, unscaledTime_ = 0, timeScale_ = 1;
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+    double time_ = 0, unscaledTime_ = 0;
     bool quitRequested_ = false, quitDone_ = false;
     std::mt19937 rng_;
 };

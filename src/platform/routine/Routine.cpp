@@ -24,7 +24,7 @@ void Register(RoutineState& s, RoutineState::Wait wait, float seconds) {
     s.wait = wait;
     s.registeredFrame = e.frameCount();
     s.registeredSeq = ++L().seq;
-    s.wakeAt = e.time() + seconds;
+    s.wakeAt = e.preciseTime() + seconds;
     auto self = s.shared_from_this();
     if (wait == RoutineState::Wait::EndOfFrame) L().endOfFrame.push_back(std::move(self));
     else L().frame.push_back(std::move(self));
@@ -149,7 +149,7 @@ void RoutineState::Finish() {
 
 namespace RoutineScheduler {
 
-void ResumeFrameWaits(int frame, float now) {
+void ResumeFrameWaits(int frame, double now) {
     auto& list = L().frame;
     if (list.empty()) return;
     // Entries added while we resume (a routine waiting again) wait for a later frame.
@@ -160,7 +160,7 @@ void ResumeFrameWaits(int frame, float now) {
         if (s->finished()) continue;
         const bool ready = s->registeredFrame < frame &&
                            (s->wait == RoutineState::Wait::NextFrame ||
-                            (s->wait == RoutineState::Wait::Seconds && now >= s->wakeAt));
+                            (s->wait == RoutineState::Wait::Seconds && now + 1e-6 >= s->wakeAt));
         if (ready) s->Resume();
         else if (s->wait == RoutineState::Wait::NextFrame || s->wait == RoutineState::Wait::Seconds)
             later.push_back(std::move(s));

@@ -108,7 +108,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     co::coroutine_handle<Routine::promise_type> handle;
     Component* owner = nullptr;
     Wait wait = Wait::None;
-    float wakeAt = 0;          // game time, for Seconds
+    double wakeAt = 0;         // game time, for Seconds
     int registeredFrame = 0;   // frame in which the wait began
     std::uint64_t registeredSeq = 0;
     bool running = false, done = false, stopped = false;
@@ -131,7 +131,7 @@ private:
 
 // The engine's lists of waiting routines; the frame loop calls these at its fixed steps.
 namespace RoutineScheduler {
-void ResumeFrameWaits(int frame, float now);  // step 4: next frame and seconds
+void ResumeFrameWaits(int frame, double now);  // step 4: next frame and seconds
 void ResumeEndOfFrameWaits();                  // step 7
 void Clear();
 std::size_t WaitingCount();

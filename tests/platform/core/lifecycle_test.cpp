@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "support/EngineFixture.h"
+
+using namespace dressup;
+using namespace dressup::test;
+using ::testing::ElementsAre;
+
+namespace {
+
+class LifecycleTest : public EngineTest {};
+
+// Creates another object from its OnFrame, once.
+class Spawner : public Component {
+public:
+    Ref<SceneObject> spawned;
+    void OnFrame() override {
+        if (spawned) return;
+        SceneObject& o = Engine::Get().CreateObject("child");
+        o.AddComponent<Recorder>();
+        spawned = &o;
+    }
+};
+
+class SelfDestroyer : public Component {
+public:
+    Ref<SceneObject> victim;
+    void OnFrame() override {
+        if (victim) Destroy(victim.Get());
+    }
+};
+
+TEST_F(LifecycleTest, CreatedObjectGetsCreateEnableAtOnceThenStartBeforeItsFirstFrame) {
+    SceneObject& o = engine().CreateObject("a");
+    o.AddComponent<Recorder>();
+    EXPECT_THAT(HookLog::Lines(), ElementsAre("a:Create", "a:Enable"));
+    Run(2);
+    EXPECT_THAT(HookLog::Lines(), ElementsAre("a:Create", "a:Enable", "a:Start", "a:Frame", "a:AfterFrame",
+                                              "a:Frame", "a:AfterFrame"));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedMidFrameWaitsForTheNextFrame) {
+    SceneObject& s = engine().CreateObject("spawner");
+    s.AddComponent<Spawner>();
+    Run(1);
+    EXPECT_THAT(HookLog::Lines(), ElementsAre("child:Create", "child:Enable"));
+    Run(1);
+    EXPECT_THAT(HookLog::Lines(), ElementsAre("child:Create", "child:Enable", "child:Start", "child:Frame",
+                                              "child:AfterFrame"));
+}
+
+TEST_F(LifecycleTest, InactiveObjectGetsNoHooksUntilActivated) {
+    SceneObject& parent = engine().CreateObject("parent");
+    parent.SetActive(false);
+    SceneObject& child = engine().CreateObject("kid", &parent.transform());
+    child.AddComponent<Recorder>();
+    Run(3);
+    EXPECT_TRUE(HookLog::Lines().empty());
+    EXPECT_FALSE(child.activeInHierarchy());
+    parent.SetActive(true);
+    EXPECT_THAT(HookLog::Lines(), ElementsAre("kid:Create", "kid:Enable"));
+    parent.SetActive(false);
+    parent.SetActive(true);
+    Run(1);
+    // OnCreate once only; Enable/Disable each time; Start once.
+    EXPECT_THAT(HookLog::Lines(), ElementsAre("kid:Create", "kid:Enable", "kid:Disable", "kid:Enable", "kid:Start",
+                                              "kid:Frame", "kid:AfterFrame"));
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoFrameButKeepsItsObjectsOthers) {
+    SceneObject& o = engine().CreateObject("o");
+    auto& a = o.AddComponent<Recorder>();
+    a.tag = "a";
+    auto& b = o.AddComponent<Recorder>();
+    b.tag = "b";
+    Run(1);
+    HookLog::Clear();
+    a.SetEnabled(false);
+    Run(1);
+    EXPECT_THAT(HookLog::Lines(), ElementsAre("a:Disable", "b:Frame", "b:AfterFrame"));
+}
+
+TEST_F(LifecycleTest, DestroyRunsDisableAndDestroyAtOnceAndRefTurnsNoneAtEndOfFrame) {
+    SceneObject& victim = engine().CreateObject("victim");
+    victim.AddComponent<Recorder>();
+    engine().CreateObject("child", &victim.transform()).AddComponent<Recorder>();
+    SceneObject& killer = engine().CreateObject("killer");
+    killer.AddComponent<SelfDestroyer>().victim = &victim;
+    Ref<SceneObject> ref = &victim;
+    Ref<Recorder> compRef = victim.GetComponent<Recorder>();
+    Run(1);  // victim runs its first frame before the killer's OnFrame destroys it
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(compRef);
+    EXPECT_THAT(HookLog::Lines(),
+                ElementsAre("victim:Create", "victim:Enable", "child:Create", "child:Enable", "victim:Start",
+                            "child:Start", "victim:Frame", "child:Frame", "victim:Disable", "victim:Destroy",
+                            "child:Disable", "child:Destroy"));
+    EXPECT_EQ(engine().FindObject("child"), nullptr);
+}
+
+TEST_F(LifecycleTest, RefStaysValidUntilTheEndOfTheFrameOfDestruction) {
+    SceneObject& o = engine().CreateObject("o");
+    Ref<SceneObject> ref = &o;
+    Destroy(o);
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(ref->isDestroying());
+    Run(1);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyAfterDelayWaitsThatManySecondsOfGameTime) {
+    SceneObject& o = engine().CreateObject("o");
+    Ref<SceneObject> ref = &o;
+    Destroy(&o, 0.5f);
+    Run(29);  // 0.483 s
+    EXPECT_TRUE(ref);
+    Run(2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
+    SceneObject& o = engine().CreateObject("o");
+    auto& r = o.AddComponent<Recorder>();
+    Destroy(r);
+    Run(1);
+    EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+    EXPECT_THAT(HookLog::Lines(), ElementsAre("o:Create", "o:Enable", "o:Disable", "o:Destroy"));
+}
+
+TEST_F(LifecycleTest, QuitReachesEveryCreatedComponent) {
+    engine().CreateObject("a").AddComponent<Recorder>();
+    SceneObject& b = engine().CreateObject("b");
+    b.SetActive(false);
+    b.AddComponent<Recorder>();  // never created: no quit
+    engine().Quit();
+    EXPECT_THAT(HookLog::Lines(), ElementsAre("a:Create", "a:Enable", "a:Quit"));
+}
+
+TEST_F(LifecycleTest, LookupsFindByNameLastMatchWinsAndHonourInactive) {
+    SceneObject& root = engine().CreateObject("root");
+    SceneObject& a = engine().CreateObject("item", &root.transform());
+    SceneObject& mid = engine().CreateObject("mid", &root.transform());
+    SceneObject& b = engine().CreateObject("item", &mid.transform());
+    EXPECT_EQ(root.FindChild("item"), &b);
+    mid.SetActive(false);
+    EXPECT_EQ(root.FindChild("item", true), &b);
+    EXPECT_EQ(root.FindChild("item", false), &a);
+    EXPECT_EQ(root.FindChild("root"), nullptr);  // descendants only
+
+    b.AddComponent<Recorder>();
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(false), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(true), b.GetComponent<Recorder>());
+    EXPECT_EQ(b.GetComponentInParent<Recorder>(), b.GetComponent<Recorder>());
+    EXPECT_TRUE(FindObjectsOfType<Recorder>().empty());  // inactive
+    mid.SetActive(true);
+    EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 1u);
+}
+
+TEST_F(LifecycleTest, ComponentsRunInObjectCreationOrderThenComponentOrder) {
+    SceneObject& first = engine().CreateObject("first");
+    SceneObject& second = engine().CreateObject("second");
+    second.AddComponent<Recorder>().tag = "s1";
+    first.AddComponent<Recorder>().tag = "f1";
+    second.AddComponent<Recorder>().tag = "s2";
+    Run(1);
+    HookLog::Clear();
+    Run(1);
+    EXPECT_THAT(HookLog::Lines(), ElementsAre("f1:Frame", "s1:Frame", "s2:Frame", "f1:AfterFrame", "s1:AfterFrame",
+                                              "s2:AfterFrame"));
+}
+
+TEST_F(LifecycleTest, PersistentObjectSurvivesSceneReplacement) {
+    SceneObject& keep = engine().CreateObject("keep");
+    engine().CreateObject("lose");
+    engine().DontDestroyOnLoad(keep);
+    Ref<SceneObject> keepRef = &keep;
+    engine().ReplaceActiveScene("Next");
+    EXPECT_TRUE(keepRef);
+    EXPECT_EQ(engine().FindObject("lose"), nullptr);
+    EXPECT_EQ(engine().activeScene().name, "Next");
+}
+
+TEST(RandomTest, RangesStayInsideAndReachTheirEnds) {
+    Engine::Reset();
+    Random::Seed(7);
+    bool sawLow = false, sawHighMinusOne = false;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = Random::Range(0, 3);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3);
+        sawLow |= v == 0;
+        sawHighMinusOne |= v == 2;
+        const float f = Random::Range(1.0f, 2.0f);
+        ASSERT_GE(f, 1.0f);
+        ASSERT_LE(f, 2.0f);
+    }
+    EXPECT_TRUE(sawLow && sawHighMinusOne);
+    EXPECT_EQ(Random::Range(5, 5), 5);
+    Random::Seed(7);
+    const int a = Random::Range(0, 1000000);
+    Random::Seed(7);
+    EXPECT_EQ(Random::Range(0, 1000000), a);
+}
+
+}  // namespace
