@@ -73,3 +73,16 @@ UI = {
     "gold": "#FFD84D", "gold_shade": "#FFA53B",
     "shadow": "#4A3B5C",
 }
+
+# Hair colours of the hairstyle items and cloth tones of the characters' clothes (additions only).
+HAIR.update({
+    "chestnut": "#9A5B36", "chestnut_shade": "#7A4327",
+    "auburn": "#E07A45", "auburn_shade": "#C25E30",
+    "pink": "#FF9FCF", "pink_shade": "#EC7BB5",
+    "lilac": "#B896F0", "lilac_shade": "#9A75DA",
+    "black": "#3A2A36", "black_shade": "#261A23",
+})
+CLOTH = {
+    "denim": "#5D86D6", "denim_dark": "#4A6FBE", "denim_light": "#8FB0EE",
+    "gold": "#FFC93D", "silver": "#D8D5E6",
+}
