@@ -105,8 +105,9 @@ def plate_items(cx, cy, r, color):
 
 
 def round_button(size, color, icon, *args):
-    doc = S.Doc(size, size + SH)
-    cx, cy, r = size / 2, size / 2, size / 2 - OW - 2
+    # Padded by the shadow offset above and below so the plate's centre is the image centre.
+    doc = S.Doc(size, size + 2 * SH)
+    cx, cy, r = size / 2, size / 2 + SH, size / 2 - OW - 2
     doc.add(*plate_items(cx, cy, r, color))
     doc.add(*icon(doc, cx, cy - r * 0.04, r * 0.62, *args))
     return doc
@@ -333,8 +334,8 @@ SLOTS = [
 
 
 def slot_button(size, icon, selected=False):
-    doc = S.Doc(size, size + SH)
-    cx, cy, r = size / 2, size / 2, size / 2 - OW - 2
+    doc = S.Doc(size, size + 2 * SH)
+    cx, cy, r = size / 2, size / 2 + SH, size / 2 - OW - 2
     doc.add(*plate_items(cx, cy, r, B["yellow"] if selected else N["cream"]))
     doc.add(S.circle(cx, cy - r * 0.04, r * 0.8, N["white"], stroke=False, opacity=0.7))
     doc.add(*icon(doc, cx, cy - r * 0.04, r * 0.64))
