@@ -22,7 +22,7 @@ std::string Component::DescribeForLog() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (!owner_ || !owner_->activeInHierarchy() || owner_->isDestroying()) return;
+    if (!owner_ || owner_->constructing_ || !owner_->activeInHierarchy() || owner_->isDestroying()) return;
     if (on) Engine::Get().ActivateComponent(*this);
     else Engine::Get().DeactivateComponent(*this);
 }

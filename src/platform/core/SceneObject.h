@@ -35,6 +35,8 @@ public:
     void SetActive(bool on);
     // True from Destroy() until the object is freed at the end of the frame.
     bool isDestroying() const { return destroying_; }
+    // True while a loader is still filling the object in (no hooks run yet).
+    bool isLoading() const { return constructing_; }
     // Order of creation across all scenes of the run (the frame order).
     std::uint64_t creationIndex() const { return creationIndex_; }
 
@@ -106,6 +108,7 @@ public:
 private:
     friend class Scene;
     friend class Engine;
+    friend class Component;
     friend class Transform;
     SceneObject(std::string objectName, Scene& owner);
     void OnParentChanged();

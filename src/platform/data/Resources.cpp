@@ -1,0 +1,146 @@
+#include "platform/data/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/Log.h"
+
+namespace dressup {
+namespace fs = std::filesystem;
+namespace {
+
+struct Cache {
+    std::string assets = "assets";
+    // (type, path) -> object; a failed load is cached as null so it is reported once.
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> objects;
+    std::map<const void*, std::string> paths;
+};
+
+Cache& C() {
+    static Cache c;
+    return c;
+}
+
+bool ReadFile(const fs::path& p, std::vector<unsigned char>& out) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::string NameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Resource paths come from scene data; they must stay inside the resources folder.
+bool SafePath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const auto end = path.find('/', start);
+        const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part == "..") return false;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Resources::SetAssetsFolder(const std::string& folder) { C().assets = folder; }
+const std::string& Resources::AssetsFolder() { return C().assets; }
+std::string Resources::ResourcesFolder() { return C().assets + "/Resources"; }
+
+std::map<std::type_index, Resources::Entry>& Resources::Registry() {
+    static std::map<std::type_index, Entry> r;
+    return r;
+}
+
+const void* Resources::LoadErased(std::type_index type, const std::string& path, bool logMissing) {
+    Cache& c = C();
+    const auto key = std::make_pair(type, path);
+    if (auto it = c.objects.find(key); it != c.objects.end()) return it->second.get();
+    auto reg = Registry().find(type);
+    if (reg == Registry().end()) {
+        Log::Error("Resources: no loader for the type asked for at \"" + path + "\"");
+        return nullptr;
+    }
+    if (!SafePath(path)) {
+        Log::Error("Resources: \"" + path + "\" is not a resource path inside the resources folder");
+        c.objects[key] = nullptr;
+        return nullptr;
+    }
+    for (const std::string& ext : reg->second.extensions) {
+        const fs::path file = fs::path(ResourcesFolder()) / (path + ext);
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) continue;
+        ResourceFile f{path, file.string(), NameOf(path), {}};
+        if (!ReadFile(file, f.bytes)) {
+            Log::Error("Resources: could not read \"" + f.filePath + "\"");
+            c.objects[key] = nullptr;
+            return nullptr;
+        }
+        std::shared_ptr<void> obj = reg->second.load(f);  // loaders log their own errors
+        c.objects[key] = obj;
+        if (obj) c.paths[obj.get()] = path;
+        return obj.get();
+    }
+    if (logMissing) Log::Error("Resources: nothing at \"" + path + "\" (looked under " + ResourcesFolder() + ")");
+    c.objects[key] = nullptr;
+    return nullptr;
+}
+
+std::vector<std::string> Resources::ListErased(std::type_index type, const std::string& folder) {
+    std::vector<std::string> out;
+    auto reg = Registry().find(type);
+    if (reg == Registry().end() || (!folder.empty() && !SafePath(folder))) return out;
+    const fs::path dir = fs::path(ResourcesFolder()) / folder;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return out;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        if (!e.is_regular_file()) continue;
+        const std::string file = e.path().filename().string();
+        for (const std::string& ext : reg->second.extensions) {
+            if (file.size() > ext.size() && file.compare(file.size() - ext.size(), ext.size(), ext) == 0) {
+                const std::string stem = file.substr(0, file.size() - ext.size());
+                out.push_back(folder.empty() ? stem : folder + "/" + stem);
+                break;
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+std::vector<const void*> Resources::LoadAllErased(std::type_index type, const std::string& folder) {
+    std::vector<const void*> out;
+    for (const std::string& p : ListErased(type, folder))
+        if (const void* o = LoadErased(type, p, true)) out.push_back(o);
+    return out;
+}
+
+std::string Resources::PathOf(const void* object) {
+    auto it = C().paths.find(object);
+    return it == C().paths.end() ? std::string() : it->second;
+}
+
+void Resources::Clear() {
+    C().objects.clear();
+    C().paths.clear();
+}
+
+void RegisterDataResources() {
+    Resources::RegisterLoader<TextAsset>({".txt", ".xml"}, [](const ResourceFile& f) {
+        auto t = std::make_unique<TextAsset>();
+        t->name = f.name;
+        t->text.assign(f.bytes.begin(), f.bytes.end());
+        return t;
+    });
+}
+
+}  // namespace dressup

@@ -1,0 +1,96 @@
+// Scene data: scene files (assets/scenes/*.json), templates (.json under assets/Resources/),
+// the component registry, instantiation and state dumps.
+//
+// One format for scenes and templates: a tree of objects
+//   { "name": "Dress_1", "active": true, "position": [x, y, z], "rotation": [0, 0, deg],
+//     "scale": [1, 1, 1], "components": [ { "type": "SpriteRenderer", "enabled": true, ...fields } ],
+//     "children": [ ... ] }
+// A scene file is { "objects": [ ...roots ] }; a template file is one object (its root).
+// An object may instead name a template ("template": "Clothes/Character1") and override its
+// name, active flag and transform.
+// References to objects or components are object paths from the file's roots ("Canvas/Panel");
+// references to resources are resource paths. Errors name the file, the object path and the
+// field, and the rest of the file still loads.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/scene/SceneFields.h"
+
+namespace dressup {
+
+struct ComponentType {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<void(Component&, FieldReader&)> read;
+    std::function<void(const Component&, FieldWriter&)> write;
+};
+
+// The explicit list of component types that scene data may name (filled in src/app/).
+class ComponentRegistry {
+public:
+    template <class T> static void Register(const std::string& name) {
+        ComponentType t;
+        t.name = name;
+        t.type = typeid(T);
+        t.create = [] { return std::make_unique<T>(); };
+        if constexpr (HasFields<T>) {
+            t.read = [](Component& c, FieldReader& r) { static_cast<T&>(c).Fields(r); };
+            t.write = [](const Component& c, FieldWriter& w) { const_cast<T&>(static_cast<const T&>(c)).Fields(w); };
+        } else {
+            t.read = [](Component&, FieldReader&) {};
+            t.write = [](const Component&, FieldWriter&) {};
+        }
+        Add(std::move(t));
+    }
+    static const ComponentType* Find(const std::string& name);
+    static const ComponentType* Find(std::type_index type);
+    static const ComponentType* FindFor(const Component& c);
+    static void Clear();
+
+private:
+    static void Add(ComponentType t);
+};
+
+// A template (an object tree kept as data); copies are made with Instantiate.
+struct Template {
+    std::string name;
+    std::string resourcePath;
+    Json root;  // the root object's entry
+};
+
+// Builds objects from entries into `scene` (or under `parent`), then runs their hooks.
+// Returns the roots made. Errors go to the log with `fileLabel`.
+std::vector<SceneObject*> BuildObjects(const Json& entries, const std::string& fileLabel, Transform* parent,
+                                       Scene* scene);
+
+// Loads the scene file text into the active scene (objects are added; the caller replaces the
+// scene first). Returns false when the text is not a scene at all (nothing loaded).
+bool LoadSceneText(const std::string& text, const std::string& sceneName);
+
+// A copy of a template. Internal references point at the copies; runtime state is fresh.
+SceneObject* Instantiate(const Template* tmpl, Transform* parent = nullptr);
+SceneObject* Instantiate(const Template* tmpl, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+// A copy of a live object and its subtree, placed beside it (same parent) unless told otherwise.
+SceneObject* Instantiate(const SceneObject& original);
+SceneObject* Instantiate(const SceneObject& original, Transform* parent, bool keepWorld = true);
+// Copy of a component's object, returning the copied component of the same kind.
+template <class T> T* InstantiateComponent(const T& original, Transform* parent) {
+    SceneObject* copy = Instantiate(original.sceneObject(), parent);
+    return copy ? copy->GetComponent<T>() : nullptr;
+}
+
+// Serialises an object subtree (for copies and dumps).
+Json WriteObject(const SceneObject& obj, WriteContext& ctx);
+// Every object of the loaded scenes: name, path, active, transform, components and fields.
+Json DumpState();
+
+// Registers the template loader with Resources.
+void RegisterSceneResources();
+
+}  // namespace dressup
