@@ -829,11 +829,12 @@ def level_map():
     # The winding path from the front through the two stops up to the castle
     path_d = " ".join([M(200, 1900), C(500, 1600, 700, 1420, 1020, 1400), C(1400, 1380, 1200, 1020, 1600, 960),
                        C(2000, 900, 1800, 1380, 2180, 1400), C(2500, 1410, 2700, 1600, 3000, 1900)])
+    # Both outlines first, then both fills, so the branch to the castle joins without a seam.
+    stub_d = " ".join([M(1600, 960), C(1620, 860, 1600, 720, 1620, 640)])
     doc.add(S.stroke_path(path_d, P.OUTLINE, 150 + 2 * S.OW))
+    doc.add(S.stroke_path(stub_d, P.OUTLINE, 90 + 2 * S.OW))
     doc.add(S.stroke_path(path_d, SC["sand"], 150))
-    doc.add(S.stroke_path(" ".join([M(1600, 960), C(1620, 860, 1600, 720, 1620, 640)]), P.OUTLINE, 90 + 2 * S.OW))
-    doc.add(S.stroke_path(" ".join([M(1600, 960), C(1620, 860, 1600, 720, 1620, 640)]), SC["sand"], 90))
-    doc.add(S.stroke_path(path_d, N["white"], 18, 0.0))
+    doc.add(S.stroke_path(stub_d, SC["sand"], 90))
     # dashes along the path
     doc.add('<path d="%s" fill="none" stroke="%s" stroke-width="16" stroke-linecap="round" stroke-dasharray="8 70" opacity="0.9"/>' % (path_d, SC["sand_dark"]))
     # The two stops: round clearings where a character and its play button stand

@@ -225,17 +225,26 @@ def icon_lock(doc, x, y, s):
 # ---------------------------------------------------------------- slot icons (coloured, on a light plate)
 
 def icon_hair(doc, x, y, s):
+    """A golden hairdo with a ponytail and a bow over a plain round head: reads as "hair"."""
     g, gs = P.HAIR["golden"], P.HAIR["golden_shade"]
-    d = " ".join([M(x - s * 0.95, y + s * 0.55), C(x - s * 1.1, y - s * 0.6, x - s * 0.3, y - s * 1.05, x + s * 0.15, y - s * 0.95),
-                  C(x + s * 0.4, y - s * 1.25, x + s * 0.8, y - s * 1.1, x + s * 0.7, y - s * 0.8),
-                  C(x + s * 1.1, y - s * 0.5, x + s * 1.05, y + s * 0.2, x + s * 0.92, y + s * 0.55),
-                  Q(x + s * 0.75, y + s * 0.1, x + s * 0.35, y - s * 0.2), Q(x + s * 0.1, y + s * 0.15, x - s * 0.4, y - s * 0.1),
-                  Q(x - s * 0.72, y + s * 0.15, x - s * 0.95, y + s * 0.55), "Z"])
+    hx, hy, hr = x - s * 0.15, y + s * 0.2, s * 0.7
+    tail = " ".join([M(hx + hr * 0.7, hy - hr * 0.7), C(hx + hr * 1.9, hy - hr * 1.0, hx + hr * 1.9, hy + hr * 0.6, hx + hr * 1.35, hy + hr * 1.05),
+                     C(hx + hr * 1.5, hy + hr * 0.3, hx + hr * 1.2, hy - hr * 0.1, hx + hr * 0.85, hy - hr * 0.2), "Z"])
+    cap = " ".join([M(hx - hr * 1.1, hy + hr * 0.35), C(hx - hr * 1.3, hy - hr * 1.75, hx + hr * 1.3, hy - hr * 1.75, hx + hr * 1.1, hy + hr * 0.35),
+                    Q(hx + hr * 0.85, hy - hr * 0.1, hx + hr * 0.2, hy - hr * 0.15), Q(hx - hr * 0.3, hy - hr * 0.05, hx - hr * 0.55, hy - hr * 0.35),
+                    Q(hx - hr * 0.85, hy - hr * 0.0, hx - hr * 1.1, hy + hr * 0.35), "Z"])
+    bx, by = hx + hr * 0.92, hy - hr * 0.82
     return [
-        S.path(d, g),
-        S.stroke_path(M(x - s * 0.45, y - s * 0.55) + " " + Q(x - s * 0.1, y - s * 0.75, x + s * 0.25, y - s * 0.55), gs, OW),
-        S.path(S.heart_d(x + s * 0.62, y - s * 0.62, s * 0.22), B["pink"], width=OW * 0.8),
-        S.highlight(S.ellipse_d(x - s * 0.55, y - s * 0.35, s * 0.18, s * 0.1)),
+        S.path(tail, g),
+        S.circle(hx, hy, hr, P.SKIN["peach"]),
+        S.path(cap, g),
+        S.stroke_path(M(hx - hr * 0.45, hy - hr * 0.75) + " " + Q(hx, hy - hr * 0.98, hx + hr * 0.45, hy - hr * 0.75), gs, OW),
+        S.path(S.rounded_polygon([(bx, by), (bx + s * 0.3, by - s * 0.2), (bx + s * 0.3, by + s * 0.2)], 6), B["pink"], width=OW * 0.8),
+        S.path(S.rounded_polygon([(bx, by), (bx - s * 0.3, by - s * 0.2), (bx - s * 0.3, by + s * 0.2)], 6), B["pink"], width=OW * 0.8),
+        S.circle(bx, by, s * 0.1, B["magenta"], width=OW * 0.8),
+        S.ellipse(hx - hr * 0.5, hy + hr * 0.45, hr * 0.16, hr * 0.1, P.SKIN["peach_cheek"], stroke=False, opacity=0.7),
+        S.ellipse(hx + hr * 0.5, hy + hr * 0.45, hr * 0.16, hr * 0.1, P.SKIN["peach_cheek"], stroke=False, opacity=0.7),
+        S.highlight(S.ellipse_d(hx - hr * 0.5, hy - hr * 0.55, hr * 0.18, hr * 0.1)),
     ]
 
 
