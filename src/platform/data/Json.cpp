@@ -1,0 +1,139 @@
+#include "platform/data/Json.h"
+
+#include <cmath>
+
+namespace dressup {
+
+void JsonReadContext::Error(std::string message) {
+    issues.push_back({Path(), std::move(message), false});
+}
+
+void JsonReadContext::UnknownField(std::string_view key) {
+    PushField(key);
+    issues.push_back({Path(), "unknown field", true});
+    Pop();
+}
+
+std::string JsonReadContext::Path() const {
+    std::string out;
+    for (const Segment& s : path_) {
+        if (s.index >= 0) {
+            out += '[';
+            out += std::to_string(s.index);
+            out += ']';
+        } else {
+            if (!out.empty()) out += '.';
+            out += s.name;
+        }
+    }
+    return out;
+}
+
+std::string JsonReadContext::Describe() const {
+    std::string out;
+    for (const JsonReadIssue& i : issues) {
+        if (!out.empty()) out += '\n';
+        out += i.path.empty() ? std::string("(top)") : i.path;
+        out += ": ";
+        out += i.message;
+    }
+    return out;
+}
+
+std::string JsonTypeName(const ordered_json& j) {
+    switch (j.type()) {
+        case ordered_json::value_t::null: return "null";
+        case ordered_json::value_t::object: return "object";
+        case ordered_json::value_t::array: return "array";
+        case ordered_json::value_t::string: return "string";
+        case ordered_json::value_t::boolean: return "boolean";
+        case ordered_json::value_t::number_integer:
+        case ordered_json::value_t::number_unsigned:
+        case ordered_json::value_t::number_float: return "number";
+        case ordered_json::value_t::binary: return "binary";
+        case ordered_json::value_t::discarded: return "discarded";
+    }
+    return "unknown";
+}
+
+namespace {
+
+// Builds the document like the library's own parser but keeps the error text instead of
+// throwing it (exceptions may be unavailable in the browser build).
+class ErrorKeepingSax {
+public:
+    explicit ErrorKeepingSax(ordered_json& root) : dom_(root, false) {}
+    using number_integer_t = ordered_json::number_integer_t;
+    using number_unsigned_t = ordered_json::number_unsigned_t;
+    using number_float_t = ordered_json::number_float_t;
+    using string_t = ordered_json::string_t;
+    using binary_t = ordered_json::binary_t;
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& s) { return dom_.number_float(v, s); }
+    bool string(string_t& v) { return dom_.string(v); }
+    bool binary(binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) { return dom_.start_object(n); }
+    bool key(string_t& k) { return dom_.key(k); }
+    bool end_object() { return dom_.end_object(); }
+    bool start_array(std::size_t n) { return dom_.start_array(n); }
+    bool end_array() { return dom_.end_array(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
+        std::string what = ex.what();
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." -> "line 1, ..."
+        const auto close = what.find("] ");
+        if (close != std::string::npos) what.erase(0, close + 2);
+        const std::string lead = "parse error at ";
+        if (what.compare(0, lead.size(), lead) == 0) what.erase(0, lead.size());
+        error = what;
+        return false;
+    }
+
+    std::string error;
+
+private:
+    nlohmann::detail::json_sax_dom_parser<ordered_json> dom_;
+};
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+}  // namespace
+
+bool ParseJson(std::string_view text, ordered_json& out, std::string& error) {
+    ordered_json root;
+    ErrorKeepingSax sax(root);
+    const bool ok = ordered_json::sax_parse(text.begin(), text.end(), &sax);
+    if (!ok) {
+        error = sax.error.empty() ? std::string("not valid JSON") : sax.error;
+        return false;
+    }
+    out = std::move(root);
+    return true;
+}
+
+double ShortestDoubleForFloat(float f) {
+    const double d = f;
+    if (!std::isfinite(f) || f == 0.0f) return d;
+    const int e = static_cast<int>(std::floor(std::log10(std::fabs(d))));
+    // Powers of ten up to 1e22 are exact doubles, so each candidate is the double nearest to a
+    // decimal of `digits` significant digits; the first that reads back as `f` is the shortest.
+    for (int digits = 1; digits <= 10; ++digits) {
+        const int shift = digits - 1 - e;
+        double r;
+        if (shift >= 0) {
+            if (shift > 22) break;
+            r = std::nearbyint(d * kPow10[shift]) / kPow10[shift];
+        } else {
+            if (-shift > 22) break;
+            r = std::nearbyint(d / kPow10[-shift]) * kPow10[-shift];
+        }
+        if (static_cast<float>(r) == f) return r;
+    }
+    return d;
+}
+
+}  // namespace dressup
