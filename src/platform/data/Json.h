@@ -229,6 +229,24 @@ bool JsonReadFields(const ordered_json& object, T& record, JsonReadContext& ctx,
     return true;
 }
 
+// The names of the fields of `record` that `object` lacks (for files where every member is
+// required); declaration order.
+namespace json_detail {
+struct MissingProbe {
+    const ordered_json& object;
+    std::vector<std::string> missing;
+    template <class F> void operator()(const char* name, F&) {
+        if (!object.is_object() || !object.contains(name)) missing.emplace_back(name);
+    }
+};
+}  // namespace json_detail
+template <class T>
+std::vector<std::string> JsonMissingFields(const ordered_json& object, const T& record) {
+    json_detail::MissingProbe probe{object, {}};
+    const_cast<T&>(record).Fields(probe);
+    return probe.missing;
+}
+
 // The built-in codecs. Specialise JsonCodec<YourType> (fully or partially) for other types.
 // Read returns false after reporting through the context, and then leaves `value` unchanged
 // (a record read member by member keeps the default of each member that failed).

@@ -96,7 +96,8 @@ std::string Prefs::FilePath() { return PathIn(Loaded().folder); }
 
 bool Prefs::Save() {
     Store& s = Loaded();
-    ordered_json doc = {{"ints", ordered_json::object()}, {"texts", ordered_json::object()}};
+    // Sorted map: keys come out in a stable order and each insert is not a linear search.
+    nlohmann::json doc = {{"ints", nlohmann::json::object()}, {"texts", nlohmann::json::object()}};
     for (const auto& [key, value] : s.values) {
         if (const int* i = std::get_if<int>(&value)) doc["ints"][key] = *i;
         else doc["texts"][key] = std::get<std::string>(value);

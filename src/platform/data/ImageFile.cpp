@@ -1,0 +1,112 @@
+#include "platform/data/ImageFile.h"
+
+#include <spng.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace dressup {
+
+namespace {
+
+struct CtxDeleter {
+    void operator()(spng_ctx* c) const { spng_ctx_free(c); }
+};
+using Ctx = std::unique_ptr<spng_ctx, CtxDeleter>;
+
+std::string Describe(int err) { return std::string("not a readable PNG: ") + spng_strerror(err); }
+
+// A decoder over `bytes`, header read; nullptr and `error` set on failure.
+Ctx OpenHeader(std::span<const std::uint8_t> bytes, spng_ihdr& ihdr, std::string& error) {
+    if (bytes.size() < 8) {
+        error = "not a PNG file: too short";
+        return nullptr;
+    }
+    Ctx ctx(spng_ctx_new(0));
+    if (!ctx) {
+        error = "out of memory";
+        return nullptr;
+    }
+    spng_set_image_limits(ctx.get(), kMaxImageSide, kMaxImageSide);
+    // Ancillary chunks (text, profiles) are never needed; bound them against hostile files.
+    spng_set_chunk_limits(ctx.get(), 1u << 20, 4u << 20);
+    int err = spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
+    if (!err) err = spng_get_ihdr(ctx.get(), &ihdr);
+    if (err) {
+        error = err == SPNG_ESIGNATURE ? std::string("not a PNG file: bad signature") : Describe(err);
+        return nullptr;
+    }
+    return ctx;
+}
+
+}  // namespace
+
+PngInfo ReadPngInfo(std::span<const std::uint8_t> bytes) {
+    PngInfo info;
+    spng_ihdr ihdr{};
+    if (!OpenHeader(bytes, ihdr, info.error)) return info;
+    info.width = static_cast<int>(ihdr.width);
+    info.height = static_cast<int>(ihdr.height);
+    return info;
+}
+
+Image DecodePng(std::span<const std::uint8_t> bytes) {
+    Image image;
+    spng_ihdr ihdr{};
+    Ctx ctx = OpenHeader(bytes, ihdr, image.error);
+    if (!ctx) return image;
+    std::size_t size = 0;
+    int err = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size);
+    if (err) {
+        image.error = Describe(err);
+        return image;
+    }
+    image.rgba.resize(size);
+    err = spng_decode_image(ctx.get(), image.rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    if (err) {
+        image.rgba.clear();
+        image.error = Describe(err);
+        return image;
+    }
+    image.width = static_cast<int>(ihdr.width);
+    image.height = static_cast<int>(ihdr.height);
+    return image;
+}
+
+std::vector<std::uint8_t> EncodePng(const std::uint8_t* rgba, int width, int height, std::string& error) {
+    std::vector<std::uint8_t> out;
+    if (!rgba || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
+        error = "cannot encode an image of " + std::to_string(width) + "x" + std::to_string(height);
+        return out;
+    }
+    Ctx ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!ctx) {
+        error = "out of memory";
+        return out;
+    }
+    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr ihdr{};
+    ihdr.width = static_cast<std::uint32_t>(width);
+    ihdr.height = static_cast<std::uint32_t>(height);
+    ihdr.bit_depth = 8;
+    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    int err = spng_set_ihdr(ctx.get(), &ihdr);
+    const std::size_t len = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    if (!err) err = spng_encode_image(ctx.get(), rgba, len, SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    if (err) {
+        error = std::string("cannot encode PNG: ") + spng_strerror(err);
+        return out;
+    }
+    std::size_t pngSize = 0;
+    void* png = spng_get_png_buffer(ctx.get(), &pngSize, &err);
+    if (!png || err) {
+        error = std::string("cannot encode PNG: ") + spng_strerror(err);
+        return out;
+    }
+    const auto* p = static_cast<const std::uint8_t*>(png);
+    out.assign(p, p + pngSize);
+    std::free(png);
+    return out;
+}
+
+}  // namespace dressup
