@@ -1,0 +1,84 @@
+"""Checks of the four language assets, read the way the game reads them."""
+import os
+import re
+import unittest
+import xml.etree.ElementTree as ET
+
+ROOT = os.environ.get("DRESSUP_ROOT") or os.path.dirname(os.path.dirname(os.path.dirname(
+    os.path.abspath(__file__))))
+TEXTS = os.path.join(ROOT, "assets", "Resources", "Texts")
+LANGUAGES = ["English", "Russian", "Spanish", "Portuguese"]
+REQUIRED = ["loading", "need_Level", "Notenoughcoins", "WatchvideoADtoget", "coins"]
+# Offers are three times a price, and 0 once everything is bought; 21 and 1002 catch Russian
+# agreement (21 монета, 1002 монеты) if a wording ever puts the noun right after the number.
+OFFERS = [0, 3, 21, 30, 45, 1002]
+
+
+def load(language):
+    """(raw bytes, list of (key, value)) with the first character skipped, as the game does."""
+    with open(os.path.join(TEXTS, language + ".xml"), "rb") as f:
+        raw = f.read()
+    text = raw.decode("utf-8")[1:]
+    root = ET.fromstring(text)
+    entries = [(e.get("key"), e.get("value")) for e in root.iter("text")]
+    return raw, root, entries
+
+
+class TextAssetTest(unittest.TestCase):
+    def setUp(self):
+        self.assets = {lang: load(lang) for lang in LANGUAGES}
+
+    def test_starts_with_byte_order_mark(self):
+        for lang, (raw, _, _) in self.assets.items():
+            with self.subTest(lang):
+                self.assertTrue(raw.startswith(b"\xef\xbb\xbf"), "the game drops the first character")
+
+    def test_document_element_is_texts(self):
+        for lang, (_, root, entries) in self.assets.items():
+            with self.subTest(lang):
+                self.assertEqual(root.tag, "Texts")
+                self.assertTrue(entries)
+
+    def test_entries_have_key_and_value_and_no_duplicates(self):
+        for lang, (_, _, entries) in self.assets.items():
+            with self.subTest(lang):
+                for key, value in entries:
+                    self.assertTrue(key, f"entry without key (value {value!r})")
+                    self.assertTrue(value and value.strip(), f"empty value for {key!r}")
+                    self.assertNotRegex(value, "[\n\r\t]", f"{key!r}: layout characters in value")
+                keys = [k for k, _ in entries]
+                duplicates = sorted({k for k in keys if keys.count(k) > 1})
+                self.assertEqual(duplicates, [])
+
+    def test_all_languages_hold_the_same_keys_including_the_required_ones(self):
+        english = {k for k, _ in self.assets["English"][2]}
+        for key in REQUIRED:
+            self.assertIn(key, english)
+        for lang, (_, _, entries) in self.assets.items():
+            with self.subTest(lang):
+                self.assertEqual({k for k, _ in entries}, english)
+
+    def test_texts_built_by_the_game_read_cleanly(self):
+        for lang, (_, _, entries) in self.assets.items():
+            t = dict(entries)
+            built = {
+                "loading caption": t["loading"] + "50" + "%",
+                "map level": t["need_Level"] + " " + "2",
+            }
+            for n in OFFERS:
+                built[f"offer {n}"] = t["Notenoughcoins"] + "\n" + t["WatchvideoADtoget"] + str(n) + t["coins"]
+                built[f"add coins {n}"] = t["WatchvideoADtoget"] + str(n) + t["coins"]
+            for name, text in built.items():
+                with self.subTest(lang=lang, text=name):
+                    for line in text.split("\n"):
+                        self.assertEqual(line, line.strip(), f"stray blank at an edge: {line!r}")
+                        self.assertNotIn("  ", line)
+                    number = re.search(r"\d+", text)
+                    before, after = text[:number.start()], text[number.end():]
+                    # The number must not be glued to a word on either side.
+                    self.assertRegex(before, r"(\s|:)$")
+                    self.assertRegex(after, r"^(\s|[%!.]|$)")
+
+
+if __name__ == "__main__":
+    unittest.main()
