@@ -20,17 +20,13 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/Json.h"
 #include "platform/data/Resources.h"
 
 namespace dressup {
 
 using Json = nlohmann::ordered_json;
 
-struct FieldsProbe {
-    template <class X> void operator()(const char*, X&) {}
-};
-template <class T>
-concept HasFields = requires(T& t, FieldsProbe& p) { t.Fields(p); };
 
 // Types the reader treats as resources: const pointers to a type with a Resources loader.
 template <class T> struct IsResourcePtr : std::false_type {};
@@ -39,8 +35,8 @@ template <class T> struct IsResourcePtr<const T*> : std::true_type { using Type 
 template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type { using Type = T; };
 
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Type = T; };
+template <class T> struct IsFieldList : std::false_type {};
+template <class T, class A> struct IsFieldList<std::vector<T, A>> : std::true_type { using Type = T; };
 
 // Shared state of one load (a scene file, a template, a copy).
 struct LoadContext {
@@ -195,16 +191,16 @@ template <class T> void Read(const Json& j, T& value, LoadContext& ctx) {
             value.Fields(r);
             r.ReportUnknown({});
         } else bad("a colour (\"#RRGGBB\", [r, g, b, a] or {\"r\":..})");
-    } else if constexpr (IsVector<T>::value) {
+    } else if constexpr (IsFieldList<T>::value) {
         if (!j.is_array()) { bad("a list"); return; }
         value.clear();
         value.resize(j.size());
         const std::string saved = ctx.fieldPath;
         for (std::size_t i = 0; i < j.size(); ++i) {
             ctx.fieldPath = saved + "[" + std::to_string(i) + "]";
-            if constexpr (IsRef<typename IsVector<T>::Type>::value) {
+            if constexpr (IsRef<typename IsFieldList<T>::Type>::value) {
                 // The list is sized now; each element is filled when references resolve.
-                using Target = typename IsRef<typename IsVector<T>::Type>::Type;
+                using Target = typename IsRef<typename IsFieldList<T>::Type>::Type;
                 ReadRefValue(j[i], ctx, std::is_base_of_v<Component, Target>,
                              [&value, i](SceneObject* o, Component* c) {
                                  if (i >= value.size()) return false;
@@ -264,7 +260,7 @@ template <class T> void Write(Json& j, const T& value, WriteContext& ctx) {
         j = Json::array({value.x, value.y});
     } else if constexpr (std::is_same_v<T, Vector3>) {
         j = Json::array({value.x, value.y, value.z});
-    } else if constexpr (IsVector<T>::value) {
+    } else if constexpr (IsFieldList<T>::value) {
         j = Json::array();
         for (const auto& e : value) {
             Json item;

@@ -1,0 +1,16 @@
+#include "app/Registry.h"
+
+#include "app/DemoComponents.h"
+#include "platform/scene/SceneData.h"
+
+namespace dressup {
+
+void RegisterGameTypes() {
+    // The demo scene's components (the game's own arrive with its subsystems).
+    ComponentRegistry::Register<DemoSpinner>("DemoSpinner");
+    ComponentRegistry::Register<DemoLogger>("DemoLogger");
+}
+
+void InstallGame(bool /*devTools*/) {}
+
+}  // namespace dressup
