@@ -118,7 +118,7 @@ def panel_Appear():
 # Thirteen coins: one chime family on a rising major pentatonic, so any random pick sounds
 # pleasant after any other. Each coin is a quick pair of notes a fourth apart ("ding-ding").
 COIN_STEPS = [0, 2, 4, 7, 9, 12, 14, 16, 19, 21, 24, 26, 28]
-COIN_BASE_HZ = 587.33  # D5
+COIN_BASE_HZ = 440.0  # A4: the top coin stays under 3 kHz, bright but not shrill
 
 
 def coin(index):

@@ -86,8 +86,9 @@ def voice(root, intervals, centre):
     return sorted(notes)
 
 
-def bass_note(root, low=36):
-    """The root in the octave from `low` upwards."""
+def bass_note(root, low=40):
+    """The root in the octave from `low` upwards; from E2 up, since phone speakers give
+    little below 80 Hz and a lower bass would simply vanish."""
     return low + (root - low) % 12
 
 
@@ -102,14 +103,17 @@ class Piece:
         self.bar_units = bar_units
         self.random = random.Random(seed)
         self.parts = {}        # part name → (channel, program, volume, pan, reverb, [events])
+        self.velocity_scale = {}
         self.tempo_changes = []  # (unit, bpm)
         self.length_units = 0
 
-    def part(self, name, channel, program, volume=100, pan=64, reverb=50):
+    def part(self, name, channel, program, volume=100, pan=64, reverb=50, velocity_scale=1.0):
+        """velocity_scale balances a whole part (mostly percussion) without retouching its notes."""
         self.parts[name] = (channel, program, volume, pan, reverb, [])
+        self.velocity_scale[name] = velocity_scale
 
     def add(self, part, start, length, note, velocity):
-        velocity = max(1, min(127, int(round(velocity))))
+        velocity = max(1, min(127, int(round(velocity * self.velocity_scale[part]))))
         self.parts[part][5].append((start, length, note, velocity))
         self.length_units = max(self.length_units, start + length)
 
@@ -184,12 +188,12 @@ def fantasyland():
     # Tempo in quarter notes: 93 is a dotted quarter of 62, so a bar of six eighths lasts 1.94 s.
     p = Piece("music_Fantasyland", bpm=93, numerator=6, denominator=8, unit_beats=0.5,
               bar_units=6, seed=11)
-    p.part("celesta", 0, 8, volume=110, pan=56, reverb=60)
-    p.part("musicbox", 1, 10, volume=80, pan=76, reverb=70)
-    p.part("harp", 2, 46, volume=90, pan=80, reverb=60)
-    p.part("pad", 3, 49, volume=60, pan=48, reverb=70)
-    p.part("bass", 4, 32, volume=95, pan=64, reverb=30)
-    p.part("perc", DRUMS, 0, volume=70, pan=70, reverb=40)
+    p.part("celesta", 0, 8, volume=90, pan=56, reverb=60)
+    p.part("musicbox", 1, 10, volume=102, pan=76, reverb=70)
+    p.part("harp", 2, 46, volume=100, pan=80, reverb=60)
+    p.part("pad", 3, 49, volume=66, pan=48, reverb=70)
+    p.part("bass", 4, 32, volume=84, pan=64, reverb=30)
+    p.part("perc", DRUMS, 0, volume=127, pan=70, reverb=40, velocity_scale=1.1)
 
     intro = "F | C7"
     a_chords = "F | Dm | Bb | C | F | Dm | Gm C | F"
@@ -224,19 +228,19 @@ def fantasyland():
             rolled_chord(p, "harp", start, [bass_note(root, 41)] + harp + [harp[1] + 12], 6, 60, 0.15)
             for note in pad:
                 p.add("pad", start, 6, note, 40)
-            p.add("bass", start, 6, bass_note(root, 29), 70)
+            p.add("bass", start, 6, bass_note(root, 40), 70)
             continue
         for k in range(int(length)):
             p.add("harp", start + k, 2, harp[arpeggio[(int(start) + k) % 6]],
                   p.humanise(56 if k % 3 == 0 else 44))
         for note in pad:
             p.add("pad", start, length, note, 34)
-        fifth = bass_note(root, 29) + (7 if 7 in intervals else 0)
+        fifth = bass_note(root, 40) + (7 if 7 in intervals else 0)
         if length >= 6:
-            p.add("bass", start, 2.6, bass_note(root, 29), p.humanise(72, 3))
+            p.add("bass", start, 2.6, bass_note(root, 40), p.humanise(72, 3))
             p.add("bass", start + 3, 2.6, fifth, p.humanise(60, 3))
         else:
-            p.add("bass", start, length * 0.9, bass_note(root, 29), p.humanise(68, 3))
+            p.add("bass", start, length * 0.9, bass_note(root, 40), p.humanise(68, 3))
     # Light percussion: a shaker lilt on the eighths, a triangle on every other downbeat.
     for bar in range(2, last_bar):
         for k in range(6):
@@ -253,12 +257,12 @@ def fantasyland():
 def rainbow_forest():
     p = Piece("music_Rainbow_Forest", bpm=104, numerator=4, denominator=4, unit_beats=0.5,
               bar_units=8, seed=23)
-    p.part("marimba", 0, 12, volume=115, pan=58, reverb=45)
-    p.part("ocarina", 1, 79, volume=85, pan=74, reverb=60)
-    p.part("guitar", 2, 24, volume=95, pan=84, reverb=45)
-    p.part("pad", 3, 89, volume=55, pan=44, reverb=60)
+    p.part("marimba", 0, 12, volume=100, pan=58, reverb=45)
+    p.part("ocarina", 1, 79, volume=87, pan=74, reverb=60)
+    p.part("guitar", 2, 24, volume=102, pan=84, reverb=45)
+    p.part("pad", 3, 89, volume=95, pan=44, reverb=60)
     p.part("bass", 4, 32, volume=100, pan=64, reverb=25)
-    p.part("perc", DRUMS, 0, volume=75, pan=60, reverb=35)
+    p.part("perc", DRUMS, 0, volume=127, pan=60, reverb=35, velocity_scale=1.15)
 
     intro = "G | D"
     a_chords = "G | Em | C | D | G | Em | Am D | G"
@@ -283,7 +287,7 @@ def rainbow_forest():
         bar = int(start // 8)
         strum = voice(root, intervals[:3], 62) + [voice(root, (0,), 67)[0]]
         strum = sorted(set(strum))
-        root_low = bass_note(root, 31)
+        root_low = bass_note(root, 40)
         if bar == last_bar:
             rolled_chord(p, "guitar", start, strum + [strum[0] + 12], 8, 62, 0.12)
             for note in voice(root, intervals, 64):
@@ -325,12 +329,12 @@ def rainbow_forest():
 def summer_shower():
     p = Piece("music_Summer_Shower", bpm=116, numerator=4, denominator=4, unit_beats=0.5,
               bar_units=8, seed=37)
-    p.part("flute", 0, 73, volume=100, pan=60, reverb=60)
-    p.part("glock", 1, 9, volume=70, pan=84, reverb=70)
-    p.part("pizz", 2, 45, volume=105, pan=76, reverb=50)
-    p.part("strings", 3, 48, volume=60, pan=44, reverb=70)
-    p.part("bass", 4, 32, volume=95, pan=64, reverb=25)
-    p.part("perc", DRUMS, 0, volume=65, pan=56, reverb=35)
+    p.part("flute", 0, 73, volume=88, pan=60, reverb=60)
+    p.part("glock", 1, 9, volume=127, pan=84, reverb=70, velocity_scale=1.15)
+    p.part("pizz", 2, 45, volume=112, pan=76, reverb=50)
+    p.part("strings", 3, 48, volume=97, pan=44, reverb=70)
+    p.part("bass", 4, 32, volume=104, pan=64, reverb=25)
+    p.part("perc", DRUMS, 0, volume=127, pan=56, reverb=35, velocity_scale=1.25)
 
     intro = "D | A"
     a_chords = "D | A | Bm | G | D | G | Em A | D"
@@ -361,7 +365,7 @@ def summer_shower():
         bar = int(start // 8)
         tones = voice(root, intervals[:3], 64)
         tones = tones + [tones[0] + 12]
-        root_low = bass_note(root, 33)
+        root_low = bass_note(root, 40)
         if bar == last_bar:
             rolled_chord(p, "pizz", start, [root_low + 12] + tones, 2, 66, 0.1)
             for note in voice(root, intervals, 66):
