@@ -47,6 +47,15 @@ def ellipse_d(cx, cy, rx, ry):
         f(cx - rx), f(cy), f(rx), f(ry), f(cx + rx), f(cy), f(rx), f(ry), f(cx - rx), f(cy))
 
 
+def rect_d(x, y, w, h, r=0.0):
+    r = max(0.0, min(r, w / 2.0, h / 2.0))
+    if r == 0:
+        return "%s h%s v%s h%s Z" % (M(x, y), f(w), f(h), f(-w))
+    return " ".join([M(x + r, y), L(x + w - r, y), Q(x + w, y, x + w, y + r), L(x + w, y + h - r),
+                     Q(x + w, y + h, x + w - r, y + h), L(x + r, y + h), Q(x, y + h, x, y + h - r),
+                     L(x, y + r), Q(x, y, x + r, y), "Z"])
+
+
 def _toward(p, q, dist):
     dx, dy = q[0] - p[0], q[1] - p[1]
     ln = math.hypot(dx, dy) or 1.0
@@ -84,6 +93,16 @@ def capsule_d(x1, y1, x2, y2, r1, r2=None):
         "A%s %s 0 0 0 %s %s" % (f(r2), f(r2), f(p3[0]), f(p3[1])),
         L(*p4),
         "A%s %s 0 0 0 %s %s" % (f(r1), f(r1), f(p1[0]), f(p1[1])), "Z"])
+
+
+def tube_d(x1, y1, x2, y2, r1, r2=None, round1=0.0, round2=0.0):
+    """A limb piece with flat ends (a sleeve, a trouser leg): corners softened by round1/2."""
+    r2 = r1 if r2 is None else r2
+    a = math.atan2(y2 - y1, x2 - x1)
+    nx, ny = -math.sin(a), math.cos(a)
+    pts = [(x1 + nx * r1, y1 + ny * r1), (x2 + nx * r2, y2 + ny * r2),
+           (x2 - nx * r2, y2 - ny * r2), (x1 - nx * r1, y1 - ny * r1)]
+    return rounded_polygon(pts, [round1, round2, round2, round1])
 
 
 def star_points(cx, cy, r_out, r_in, n=5, rot=-90.0):
@@ -175,6 +194,15 @@ def highlight(d, opacity=None):
 def shade(d, opacity=None):
     return '<path d="%s" fill="%s" opacity="%s"/>' % (
         d, P.SHADE, f(P.SHADE_OPACITY if opacity is None else opacity))
+
+
+def union(ds, fill, width=OW):
+    """Several shapes drawn as one: only the outline of their union shows.
+
+    The outline pass strokes at twice the weight; the fill pass then covers the inner half and
+    every seam, leaving the standard weight outside."""
+    return ([path(d, fill, width=width * 2) for d in ds]
+            + [path(d, fill, stroke=False) for d in ds])
 
 
 def group(items, transform=None, opacity=None, clip=None, mask=None):
