@@ -2,6 +2,7 @@
 
 #include <spng.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -18,8 +19,13 @@ std::string Describe(int err) { return std::string("not a readable PNG: ") + spn
 
 // A decoder over `bytes`, header read; nullptr and `error` set on failure.
 Ctx OpenHeader(std::span<const std::uint8_t> bytes, spng_ihdr& ihdr, std::string& error) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < 8) {
         error = "not a PNG file: too short";
+        return nullptr;
+    }
+    if (!std::equal(kSignature, kSignature + 8, bytes.begin())) {
+        error = "not a PNG file: bad signature";
         return nullptr;
     }
     Ctx ctx(spng_ctx_new(0));

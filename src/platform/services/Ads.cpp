@@ -305,7 +305,9 @@ bool LoadSettingsJson(std::string_view text) {
     bool clean = true;
     Settings next = GetSettings();
 
-    for (const std::string& name : JsonMissingFields(doc, next)) {
+    // Members already reported (missing or unreadable) are not reported again for their shape.
+    std::vector<std::string> reported = JsonMissingFields(doc, next);
+    for (const std::string& name : reported) {
         Log::Error("ads.json: missing field \"" + name + "\"");
         clean = false;
     }
@@ -315,12 +317,16 @@ bool LoadSettingsJson(std::string_view text) {
     FromJson(doc, next, ctx);
     for (const JsonReadIssue& issue : ctx.issues) {
         Log::Error("ads.json: \"" + issue.path + "\": " + issue.message);
+        reported.push_back(issue.path);
         clean = false;
     }
+    auto wasReported = [&reported](const char* name) {
+        return std::find(reported.begin(), reported.end(), name) != reported.end();
+    };
 
     const Settings& previous = GetSettings();
     auto checkSeconds = [&](const char* name, float& value, float keep) {
-        if (value >= 0 && value < 1e6f) return;
+        if (wasReported(name) || (value >= 0 && value < 1e6f)) return;
         Log::Error(std::string("ads.json: \"") + name + "\" must be a number of seconds from 0, keeping " +
                    std::to_string(keep));
         value = keep;
@@ -330,7 +336,7 @@ bool LoadSettingsJson(std::string_view text) {
     checkSeconds("showSeconds", next.showSeconds, previous.showSeconds);
 
     auto checkId = [&](const char* name, const std::string& value, bool valid, const char* shape) {
-        if (valid) return;
+        if (valid || wasReported(name)) return;
         Log::Error(std::string("ads.json: \"") + name + "\" is \"" + value + "\", not of the form " + shape);
         clean = false;
     };

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <spng.h>
+
+#include <cstdlib>
+
+#include "platform/data/ImageFile.h"
+
+namespace dressup::test {
+namespace {
+
+// 3x2 pixels, every one different, with partial alpha.
+std::vector<std::uint8_t> SamplePixels() {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            px.push_back(static_cast<std::uint8_t>(10 + x * 40));
+            px.push_back(static_cast<std::uint8_t>(20 + y * 100));
+            px.push_back(static_cast<std::uint8_t>(x * y * 50));
+            px.push_back(static_cast<std::uint8_t>(255 - (y * 3 + x) * 30));
+        }
+    return px;
+}
+
+std::vector<std::uint8_t> SamplePng() {
+    std::string error;
+    auto png = EncodePng(SamplePixels().data(), 3, 2, error);
+    EXPECT_TRUE(error.empty()) << error;
+    return png;
+}
+
+// A grey-scale 8-bit PNG, encoded straight through libspng, to check conversion to RGBA.
+std::vector<std::uint8_t> GreyPng(const std::vector<std::uint8_t>& grey, int w, int h) {
+    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr ihdr{};
+    ihdr.width = static_cast<std::uint32_t>(w);
+    ihdr.height = static_cast<std::uint32_t>(h);
+    ihdr.bit_depth = 8;
+    ihdr.color_type = SPNG_COLOR_TYPE_GRAYSCALE;
+    spng_set_ihdr(ctx, &ihdr);
+    EXPECT_EQ(spng_encode_image(ctx, grey.data(), grey.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE), 0);
+    std::size_t size = 0;
+    int err = 0;
+    auto* buf = static_cast<std::uint8_t*>(spng_get_png_buffer(ctx, &size, &err));
+    std::vector<std::uint8_t> out(buf, buf + size);
+    std::free(buf);
+    spng_ctx_free(ctx);
+    return out;
+}
+
+TEST(Png, HeaderGivesTheSize) {
+    const PngInfo info = ReadPngInfo(SamplePng());
+    ASSERT_TRUE(info.ok()) << info.error;
+    EXPECT_EQ(info.width, 3);
+    EXPECT_EQ(info.height, 2);
+}
+
+TEST(Png, DecodesToStraightRgbaTopDown) {
+    const Image image = DecodePng(SamplePng());
+    ASSERT_TRUE(image.ok()) << image.error;
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_EQ(image.rgba, SamplePixels());
+    // Bottom-right pixel of the first row vs the second: rows are not flipped.
+    EXPECT_EQ(image.rgba[(1 * 3 + 2) * 4 + 1], 120);
+}
+
+TEST(Png, OtherColourTypesBecomeRgba) {
+    const Image image = DecodePng(GreyPng({0, 128, 255, 7}, 2, 2));
+    ASSERT_TRUE(image.ok()) << image.error;
+    EXPECT_EQ(image.rgba, (std::vector<std::uint8_t>{0, 0, 0, 255, 128, 128, 128, 255, 255, 255, 255, 255, 7, 7, 7, 255}));
+}
+
+TEST(Png, BadFilesGiveClearErrors) {
+    const std::vector<std::uint8_t> png = SamplePng();
+    std::vector<std::uint8_t> truncated(png.begin(), png.begin() + static_cast<long>(png.size() / 2 + 8));
+    std::vector<std::uint8_t> badCrc = png;
+    badCrc[png.size() - 20] ^= 0xFF;  // inside the image data
+    const std::vector<std::uint8_t> notPng = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0};
+    struct Case { const char* name; std::vector<std::uint8_t> bytes; const char* message; };
+    const Case cases[] = {
+        {"empty", {}, "too short"},
+        {"another format", notPng, "signature"},
+        {"truncated", truncated, "PNG"},
+        {"damaged data", badCrc, "PNG"},
+    };
+    for (const Case& c : cases) {
+        const Image image = DecodePng(c.bytes);
+        EXPECT_FALSE(image.ok()) << c.name;
+        EXPECT_TRUE(image.rgba.empty()) << c.name;
+        EXPECT_NE(image.error.find(c.message), std::string::npos) << c.name << ": " << image.error;
+    }
+    EXPECT_FALSE(ReadPngInfo(notPng).ok());
+    EXPECT_TRUE(ReadPngInfo(truncated).ok());  // the header alone is intact
+}
+
+TEST(Png, EncodeRejectsEmptyImages) {
+    std::string error;
+    const std::uint8_t px[4] = {};
+    EXPECT_TRUE(EncodePng(px, 0, 1, error).empty());
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace dressup::test
