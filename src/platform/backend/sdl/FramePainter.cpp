@@ -1,0 +1,313 @@
+#include "platform/backend/sdl/FramePainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+
+namespace dressup::sdl {
+namespace {
+
+constexpr std::uint64_t kTextKeyBase = 1ull << 40;  // scaled copies of texts vs of textures
+constexpr std::uint64_t kEvictEvery = 120, kScaledKeepFrames = 240, kTextKeepFrames = 600;
+constexpr long kMaxScaledPixels = 4096L * 4096L;
+
+std::uint16_t Factor(float v) { return static_cast<std::uint16_t>(std::lround(Clamp01(v) * 256.0f)); }
+
+std::uint32_t Premultiplied(const Color& c) {
+    const float a = Clamp01(c.a);
+    const auto ch = [&](float v) { return static_cast<std::uint32_t>(std::lround(Clamp01(v) * a * 255.0f)); };
+    return (static_cast<std::uint32_t>(std::lround(a * 255.0f)) << 24) | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
+}
+
+bool NearInt(float v, long& out) {
+    out = std::lround(v);
+    return std::fabs(v - static_cast<float>(out)) < 1e-3f;
+}
+
+struct Box {
+    int x0, y0, x1, y1;
+};
+
+Box QuadBox(const Affine2& t, float u0, float u1, float v0, float v1) {
+    const Vector2 p[4] = {t.Apply({u0, v0}), t.Apply({u1, v0}), t.Apply({u0, v1}), t.Apply({u1, v1})};
+    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (const Vector2& q : p) {
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
+    }
+    const auto lo = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -1e6f, 1e6f))); };
+    const auto hi = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e6f, 1e6f))); };
+    return {lo(minX), lo(minY), hi(maxX), hi(maxY)};
+}
+
+void ClipBox(RasterOp& op, const DrawCommand& cmd, int width, int height) {
+    if (cmd.clip) {
+        op.x0 = std::max(op.x0, static_cast<int>(std::lround(cmd.clipRect.x)));
+        op.y0 = std::max(op.y0, static_cast<int>(std::lround(cmd.clipRect.y)));
+        op.x1 = std::min(op.x1, static_cast<int>(std::lround(cmd.clipRect.x + cmd.clipRect.width)));
+        op.y1 = std::min(op.y1, static_cast<int>(std::lround(cmd.clipRect.y + cmd.clipRect.height)));
+    }
+    op.x0 = std::max(op.x0, 0);
+    op.y0 = std::max(op.y0, 0);
+    op.x1 = std::min(op.x1, width);
+    op.y1 = std::min(op.y1, height);
+}
+
+void FillRange(const DrawCommand& cmd, RasterOp& op) {
+    const float fill = Clamp01(cmd.fillAmount);
+    op.u0 = 0, op.u1 = 1, op.v0 = 0, op.v1 = 1;
+    if (fill < 1) {
+        if (cmd.fillHorizontal) op.u1 = fill;
+        else op.v0 = 1 - fill;
+    }
+}
+
+}  // namespace
+
+Affine2 TextQuad(const DrawCommand& cmd, int textWidth, int textHeight) {
+    const float w = static_cast<float>(textWidth), h = static_cast<float>(textHeight);
+    const float ox = cmd.alignment < 0 ? 0.0f : (cmd.alignment > 0 ? -w : -std::floor(w / 2));
+    const float oy = -std::floor(h / 2);
+    return cmd.transform * Affine2{w, 0, 0, h, ox, oy};
+}
+
+const PixelImage& TextureImages::Get(const Texture& texture) {
+    auto it = images_.find(texture.id());
+    if (it != images_.end()) return *it->second;
+    auto img = std::make_unique<PixelImage>();
+    const std::vector<std::uint8_t>& rgba = texture.Pixels();
+    const std::size_t expected = static_cast<std::size_t>(std::max(texture.width(), 0)) * std::max(texture.height(), 0) * 4;
+    if (!rgba.empty() && rgba.size() == expected) {
+        ImageFromRgba(rgba.data(), texture.width(), texture.height(), *img);
+        ++uploads_;
+    } else if (!rgba.empty()) {
+        Log::Error("Texture " + texture.source() + ": pixel data does not match its size; drawn as nothing");
+    }
+    const PixelImage& out = *img;
+    images_.emplace(texture.id(), std::move(img));
+    return out;
+}
+
+std::size_t FramePainter::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    std::uint64_t h = k.image * 0x9E3779B97F4A7C15ull;
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh}) h = (h ^ static_cast<std::uint64_t>(v)) * 0x100000001B3ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+FramePainter::FramePainter(int threads) : raster_(threads) { ops_.reserve(1024); }
+
+const PixelImage* FramePainter::Scaled(std::uint64_t imageKey, const PixelImage& base, int sx, int sy, int sw, int sh,
+                                       int dw, int dh) {
+    const ScaledKey key{imageKey, sx, sy, sw, sh, dw, dh};
+    auto it = scaled_.find(key);
+    if (it != scaled_.end()) {
+        it->second->lastUsed = frame_;
+        return &it->second->image;
+    }
+    // Only sizes that stay put get a copy; an image whose size animates is sampled directly.
+    Candidate& c = candidates_[ScaledKeyHash()(key) % candidates_.size()];
+    if (c.key == key && c.frames > 0) {
+        if (c.lastFrame + 1 == frame_) ++c.frames;
+        else if (c.lastFrame != frame_) c.frames = 1;
+    } else {
+        c.key = key;
+        c.frames = 1;
+    }
+    c.lastFrame = frame_;
+    if (c.frames < 2) return nullptr;
+    auto entry = std::make_unique<ScaledEntry>();
+    ResampleImage(base, sx, sy, sw, sh, dw, dh, entry->image);
+    entry->lastUsed = frame_;
+    ++scaledBuilds_;
+    const PixelImage* out = &entry->image;
+    scaled_.emplace(key, std::move(entry));
+    c.frames = 0;
+    return out;
+}
+
+void FramePainter::AddImage(const DrawCommand& cmd, const PixelImage& base, std::uint64_t imageKey, Rect source,
+                            const Affine2& t, int maskSlot) {
+    if (base.empty()) return;
+    if (source.width <= 0 || source.height <= 0) source = {0, 0, static_cast<float>(base.width), static_cast<float>(base.height)};
+    source.x = std::clamp(source.x, 0.0f, static_cast<float>(base.width));
+    source.y = std::clamp(source.y, 0.0f, static_cast<float>(base.height));
+    source.width = std::min(source.width, base.width - source.x);
+    source.height = std::min(source.height, base.height - source.y);
+    if (source.width <= 0 || source.height <= 0) return;
+    if (Clamp01(cmd.fillAmount) <= 0 || Clamp01(cmd.color.a) <= 0) return;
+    const float det = t.a * t.d - t.b * t.c;
+    if (std::fabs(det) < 1e-6f) return;
+
+    RasterOp op;
+    op.kind = RasterOp::Kind::Image;
+    op.maskSlot = maskSlot;
+    FillRange(cmd, op);
+    const float ca = Clamp01(cmd.color.a);
+    op.ta = Factor(ca);
+    op.tr = Factor(cmd.color.r * ca);
+    op.tg = Factor(cmd.color.g * ca);
+    op.tb = Factor(cmd.color.b * ca);
+
+    const long dw = std::lround(std::hypot(t.a, t.b)), dh = std::lround(std::hypot(t.c, t.d));
+    long isx, isy, isw, ish;
+    const bool wholePixels = NearInt(source.x, isx) & NearInt(source.y, isy) & NearInt(source.width, isw) &
+                             NearInt(source.height, ish);
+    const PixelImage* view = &base;
+    float vx = source.x, vy = source.y, vw = source.width, vh = source.height;
+    if (wholePixels && dw > 0 && dh > 0 && (dw != isw || dh != ish) && dw * dh <= kMaxScaledPixels) {
+        if (const PixelImage* s = Scaled(imageKey, base, static_cast<int>(isx), static_cast<int>(isy),
+                                         static_cast<int>(isw), static_cast<int>(ish), static_cast<int>(dw),
+                                         static_cast<int>(dh))) {
+            view = s;
+            vx = vy = 0;
+            vw = static_cast<float>(dw);
+            vh = static_cast<float>(dh);
+        }
+    }
+    op.image = view;
+    op.sx = vx, op.sy = vy, op.sw = vw, op.sh = vh;
+
+    const bool axisAligned = std::fabs(t.b) < 1e-4f && std::fabs(t.c) < 1e-4f && t.a > 0 && t.d > 0;
+    if (axisAligned && std::lround(vw) == dw && std::lround(vh) == dh && vw == std::floor(vw) && vh == std::floor(vh) &&
+        vx == std::floor(vx) && vy == std::floor(vy)) {
+        const int px = static_cast<int>(std::lround(t.tx)), py = static_cast<int>(std::lround(t.ty));
+        op.blit = true;
+        op.blitDx = px - static_cast<int>(vx);
+        op.blitDy = py - static_cast<int>(vy);
+        op.x0 = px + static_cast<int>(std::lround(op.u0 * dw));
+        op.x1 = px + static_cast<int>(std::lround(op.u1 * dw));
+        op.y0 = py + static_cast<int>(std::lround(op.v0 * dh));
+        op.y1 = py + static_cast<int>(std::lround(op.v1 * dh));
+    } else {
+        op.inverse = t.Inverse();
+        const Box b = QuadBox(t, op.u0, op.u1, op.v0, op.v1);
+        op.x0 = b.x0, op.y0 = b.y0, op.x1 = b.x1, op.y1 = b.y1;
+    }
+    ClipBox(op, cmd, raster_.width(), raster_.height());
+    if (op.x0 >= op.x1 || op.y0 >= op.y1) return;
+    ops_.push_back(op);
+}
+
+void FramePainter::Paint(const DrawList& list, int width, int height) {
+    ++frame_;
+    raster_.Resize(width, height);
+    ops_.clear();
+    slotUsed_.fill(false);
+    slotMask_.fill(0);
+    const auto findSlot = [&](int maskId) {
+        for (int i = 0; i < SoftRaster::kMaskSlots; ++i)
+            if (slotUsed_[i] && slotMask_[i] == maskId) return i;
+        return -1;
+    };
+    for (const DrawCommand& cmd : list.commands) {
+        int maskSlot = -1;
+        if (cmd.insideMask && cmd.kind != DrawCommand::Kind::MaskBegin && cmd.kind != DrawCommand::Kind::MaskEnd) {
+            maskSlot = findSlot(cmd.maskId);
+            if (maskSlot < 0) continue;  // no mask shape: nothing of it is visible
+        }
+        switch (cmd.kind) {
+        case DrawCommand::Kind::Image:
+            if (cmd.texture) AddImage(cmd, textures_.Get(*cmd.texture), cmd.texture->id(), cmd.source, cmd.transform, maskSlot);
+            break;
+        case DrawCommand::Kind::Text:
+            if (const TextImage* text = text_.Get(cmd.text, cmd.fontSize, cmd.maxWidth, frame_)) {
+                AddImage(cmd, text->image, kTextKeyBase + text->key, {}, TextQuad(cmd, text->image.width, text->image.height),
+                         maskSlot);
+            }
+            break;
+        case DrawCommand::Kind::Rect: {
+            if (Clamp01(cmd.fillAmount) <= 0 || Clamp01(cmd.color.a) <= 0) break;
+            const Affine2& t = cmd.transform;
+            if (std::fabs(t.a * t.d - t.b * t.c) < 1e-6f) break;
+            RasterOp op;
+            op.kind = RasterOp::Kind::Solid;
+            op.solid = Premultiplied(cmd.color);
+            op.maskSlot = maskSlot;
+            FillRange(cmd, op);
+            op.inverse = t.Inverse();
+            const Box b = QuadBox(t, op.u0, op.u1, op.v0, op.v1);
+            op.x0 = b.x0, op.y0 = b.y0, op.x1 = b.x1, op.y1 = b.y1;
+            ClipBox(op, cmd, width, height);
+            if (op.x0 < op.x1 && op.y0 < op.y1) ops_.push_back(op);
+            break;
+        }
+        case DrawCommand::Kind::MaskBegin: {
+            int slot = findSlot(cmd.maskId);
+            for (int i = 0; i < SoftRaster::kMaskSlots && slot < 0; ++i)
+                if (!slotUsed_[i]) slot = i;
+            if (slot < 0) {
+                if (!loggedMaskSlots_) Log::Error("Drawing: more than 8 sprite masks at once; the extra ones hide what they mask");
+                loggedMaskSlots_ = true;
+                break;
+            }
+            slotUsed_[slot] = true;
+            slotMask_[slot] = cmd.maskId;
+            RasterOp op;
+            op.kind = RasterOp::Kind::MaskBegin;
+            op.writeSlot = slot;
+            const Affine2& t = cmd.transform;
+            const PixelImage* img = cmd.texture ? &textures_.Get(*cmd.texture) : nullptr;
+            if (img && !img->empty() && std::fabs(t.a * t.d - t.b * t.c) >= 1e-6f) {
+                Rect s = cmd.source;
+                if (s.width <= 0 || s.height <= 0) s = {0, 0, static_cast<float>(img->width), static_cast<float>(img->height)};
+                op.image = img;
+                op.sx = s.x, op.sy = s.y, op.sw = s.width, op.sh = s.height;
+                op.inverse = t.Inverse();
+                const Box b = QuadBox(t, 0, 1, 0, 1);
+                op.x0 = b.x0, op.y0 = b.y0, op.x1 = b.x1, op.y1 = b.y1;
+                ClipBox(op, cmd, width, height);
+            }
+            ops_.push_back(op);
+            break;
+        }
+        case DrawCommand::Kind::MaskEnd: {
+            const int slot = findSlot(cmd.maskId);
+            if (slot >= 0) slotUsed_[slot] = false;
+            break;
+        }
+        }
+    }
+    // An opaque picture over the whole screen first (a background) makes the clear pointless.
+    bool skipClear = false;
+    if (!ops_.empty()) {
+        const RasterOp& f = ops_.front();
+        skipClear = f.kind == RasterOp::Kind::Image && f.blit && f.maskSlot < 0 && f.image->opaque && f.tr == 256 &&
+                    f.tg == 256 && f.tb == 256 && f.ta == 256 && f.x0 == 0 && f.y0 == 0 && f.x1 == width && f.y1 == height;
+    }
+    raster_.Draw(Premultiplied(list.clearColor), ops_, skipClear);
+    if (frame_ % kEvictEvery == 0) {
+        for (auto it = scaled_.begin(); it != scaled_.end();) {
+            if (it->second->lastUsed + kScaledKeepFrames < frame_) it = scaled_.erase(it);
+            else ++it;
+        }
+        text_.Evict(frame_, kTextKeepFrames);
+    }
+}
+
+std::array<std::uint8_t, 4> FramePainter::PixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= raster_.width() || y >= raster_.height()) return {0, 0, 0, 0};
+    const std::uint32_t p = raster_.pixels()[static_cast<std::size_t>(y) * raster_.width() + x];
+    const std::uint32_t a = p >> 24;
+    if (a == 0) return {0, 0, 0, 0};
+    const auto un = [&](std::uint32_t c) { return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a)); };
+    return {un((p >> 16) & 255u), un((p >> 8) & 255u), un(p & 255u), static_cast<std::uint8_t>(a)};
+}
+
+void FramePainter::CopyRgba(std::vector<std::uint8_t>& out) const {
+    const int w = raster_.width(), h = raster_.height();
+    out.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto px = PixelAt(x, y);
+            std::copy(px.begin(), px.end(), out.begin() + (static_cast<std::size_t>(y) * w + x) * 4);
+        }
+}
+
+PaintStats FramePainter::stats() const {
+    return {frame_, textures_.uploads(), scaledBuilds_, text_.renders()};
+}
+
+}  // namespace dressup::sdl

@@ -1,0 +1,103 @@
+// FramePainter: draws a DrawList on the CPU (offscreen frames, screenshots of the window).
+// Textures are converted once (keyed by Texture::id()); images drawn at a steady size for two
+// frames in a row get a resampled copy at that size, so most sprites are drawn 1:1 by copying
+// spans; texts come from the TextCache. A warm frame allocates nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend/sdl/SoftRaster.h"
+#include "platform/backend/sdl/TextCache.h"
+#include "platform/render/DrawList.h"
+
+namespace dressup::sdl {
+
+struct PaintStats {
+    std::uint64_t frames = 0;
+    std::uint64_t textureUploads = 0;  // textures converted for drawing (once each)
+    std::uint64_t scaledBuilds = 0;    // resampled copies made
+    std::uint64_t textRenders = 0;     // texts rendered by SDL_ttf
+};
+
+// Where a text's own pixel quad goes: the command's transform maps text pixels (origin at the
+// anchor, x right, y down) to the screen; alignment places the quad about the anchor
+// horizontally, and it is centred on the anchor vertically.
+Affine2 TextQuad(const DrawCommand& cmd, int textWidth, int textHeight);
+
+// The texture's pixels ready for drawing, converted on first use; empty for an unreadable one.
+class TextureImages {
+public:
+    const PixelImage& Get(const Texture& texture);
+    std::uint64_t uploads() const { return uploads_; }
+
+private:
+    std::unordered_map<std::uint32_t, std::unique_ptr<PixelImage>> images_;
+    std::uint64_t uploads_ = 0;
+};
+
+class FramePainter {
+public:
+    // threads: 0 = from the hardware, 1 = single-threaded.
+    explicit FramePainter(int threads = 0);
+
+    void SetFontPath(const std::string& path) { text_.SetFontPath(path); }
+    // Draws the list into a width x height frame.
+    void Paint(const DrawList& list, int width, int height);
+
+    int width() const { return raster_.width(); }
+    int height() const { return raster_.height(); }
+    int threads() const { return raster_.threads(); }
+    // Premultiplied ARGB of the last frame.
+    const std::uint32_t* pixels() const { return raster_.pixels(); }
+    // Straight RGBA of one pixel of the last frame (top-left origin); zeros outside.
+    std::array<std::uint8_t, 4> PixelAt(int x, int y) const;
+    // The last frame as straight RGBA rows, top down (screenshots).
+    void CopyRgba(std::vector<std::uint8_t>& out) const;
+
+    PaintStats stats() const;
+    TextCache& text() { return text_; }
+    TextureImages& textures() { return textures_; }
+
+private:
+    const PixelImage* Scaled(std::uint64_t imageKey, const PixelImage& base, int sx, int sy, int sw, int sh, int dw,
+                             int dh);
+    void AddImage(const DrawCommand& cmd, const PixelImage& base, std::uint64_t imageKey, Rect source,
+                  const Affine2& quad, int maskSlot);
+
+    struct ScaledKey {
+        std::uint64_t image = 0;
+        int sx = 0, sy = 0, sw = 0, sh = 0, dw = 0, dh = 0;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
+    struct ScaledEntry {
+        PixelImage image;
+        std::uint64_t lastUsed = 0;
+    };
+    struct Candidate {
+        ScaledKey key;
+        std::uint64_t lastFrame = 0;
+        int frames = 0;
+    };
+
+    SoftRaster raster_;
+    TextCache text_;
+    TextureImages textures_;
+    std::unordered_map<ScaledKey, std::unique_ptr<ScaledEntry>, ScaledKeyHash> scaled_;
+    std::array<Candidate, 512> candidates_{};
+    std::vector<RasterOp> ops_;
+    std::array<int, SoftRaster::kMaskSlots> slotMask_{};  // maskId per slot, 0 = free
+    std::array<bool, SoftRaster::kMaskSlots> slotUsed_{};
+    std::uint64_t frame_ = 0;
+    std::uint64_t scaledBuilds_ = 0;
+    bool loggedMaskSlots_ = false;
+};
+
+}  // namespace dressup::sdl

@@ -1,0 +1,248 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/backend/sdl/GpuPainter.h"
+#include "platform/backend/sdl/SdlInput.h"
+#include "platform/backend/sdl/SdlMixer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/Resources.h"
+#include "platform/render/Camera.h"
+#include "platform/services/Input.h"
+
+namespace dressup {
+namespace {
+
+constexpr const char* kFontFile = "fonts/Comfortaa-Bold.ttf";
+
+std::string FontPath() {
+    const std::string& assets = Resources::AssetsFolder();
+    return (assets.empty() ? std::string("assets") : assets) + "/" + kFontFile;
+}
+
+void Fail(const std::string& message) {
+    Log::Error(message);
+    std::fprintf(stderr, "dressup: %s\n", message.c_str());
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+bool SavePngRgba(const std::string& path, const std::uint8_t* rgba, int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error("Screenshot " + path + ": " + SDL_GetError());
+        return false;
+    }
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok) Log::Error("Screenshot " + path + ": could not be written (" + IMG_GetError() + ")");
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() { Shutdown(); }
+
+bool SdlBackend::Init(const BackendOptions& options) {
+    Shutdown();
+    options_ = options;
+    offscreen_ = options.offscreen;
+    quit_ = false;
+    drewFrame_ = false;
+    painter_ = std::make_unique<sdl::FramePainter>();
+    painter_->SetFontPath(FontPath());
+    if (!std::filesystem::exists(painter_->text().fontPath()))
+        Log::Error("Font " + painter_->text().fontPath() + ": missing; text is not drawn");
+
+    if (!offscreen_) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Fail(std::string("no display to open a window on (") + SDL_GetError() +
+                 "); run with --offscreen, or under a virtual display: xvfb-run -a dressup");
+            return false;
+        }
+        sdlVideo_ = true;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, flags);
+        if (!window_) {
+            Fail(std::string("could not open a window (") + SDL_GetError() +
+                 "); run with --offscreen, or under a virtual display: xvfb-run -a dressup");
+            Shutdown();
+            return false;
+        }
+        const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) {
+            Fail(std::string("could not create a renderer (") + SDL_GetError() + "); run with --offscreen");
+            Shutdown();
+            return false;
+        }
+        gpu_ = std::make_unique<sdl::GpuPainter>(renderer_);
+        UpdateSize();
+    } else {
+        width_ = std::max(options.width, 1);
+        height_ = std::max(options.height, 1);
+        Screen::SetSize(width_, height_);
+    }
+
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        sdlAudio_ = true;
+        mixer_ = sdl::SdlMixer::Open();
+    } else {
+        Log::Error(std::string("Sound: SDL audio could not start (") + SDL_GetError() + "); the game runs silent");
+    }
+    ready_ = true;
+    return true;
+}
+
+void SdlBackend::UpdateSize() {
+    if (!renderer_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    width_ = std::max(w, 1);
+    height_ = std::max(h, 1);
+    Screen::SetSize(width_, height_);
+}
+
+void SdlBackend::ToggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateSize();
+}
+
+bool SdlBackend::PumpEvents() {
+    if (!ready_) return false;
+    if (offscreen_ || !sdlVideo_) return !quit_;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                UpdateSize();
+                SDL_GetWindowSize(window_, &ww, &wh);
+            } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                quit_ = true;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers are read as touches below
+            InputBackend::SetPointerPosition(sdl::WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
+                                                                 ww, wh, width_, height_));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            InputBackend::SetPointerPosition(sdl::WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
+                                                                 ww, wh, width_, height_));
+            InputBackend::SetPointerDown(e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.type == SDL_FINGERDOWN && !hasFinger_) {
+                hasFinger_ = true;
+                primaryFinger_ = e.tfinger.fingerId;
+            }
+            if (!hasFinger_ || e.tfinger.fingerId != primaryFinger_) break;
+            // Finger positions are 0..1 over the window.
+            InputBackend::SetPointerPosition({e.tfinger.x * static_cast<float>(width_),
+                                              static_cast<float>(height_) - e.tfinger.y * static_cast<float>(height_)});
+            if (e.type == SDL_FINGERDOWN) InputBackend::SetPointerDown(true);
+            if (e.type == SDL_FINGERUP) {
+                InputBackend::SetPointerDown(false);
+                hasFinger_ = false;
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const KeyCode key = sdl::KeyFromSdl(e.key.keysym.sym);
+            if (e.type == SDL_KEYDOWN && key == KeyCode::F11 && !e.key.repeat) ToggleFullscreen();
+            if (key != KeyCode::None) InputBackend::SetKeyDown(key, e.type == SDL_KEYDOWN);
+            break;
+        }
+        default: break;
+        }
+    }
+    return !quit_;
+}
+
+double SdlBackend::NowSeconds() {
+    using Clock = std::chrono::steady_clock;
+    static const Clock::time_point start = Clock::now();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void SdlBackend::Install() {
+    Engine::Get().AddFrameHook(FramePhase::Render, [this] {
+        static const DrawList empty;
+        const DrawList* list = source_ ? source_() : nullptr;
+        DrawFrame(list ? *list : empty);
+    });
+}
+
+void SdlBackend::DrawFrame(const DrawList& list) {
+    if (!ready_) return;
+    if (offscreen_ || !gpu_) {
+        painter_->Paint(list, width_, height_);
+    } else {
+        gpu_->Paint(list, width_, height_, painter_->text());
+        SDL_RenderPresent(renderer_);
+    }
+    drewFrame_ = true;
+}
+
+bool SdlBackend::Screenshot(const std::string& path) {
+    if (!ready_ || !drewFrame_) {
+        Log::Error("Screenshot " + path + ": no frame has been drawn yet");
+        return false;
+    }
+    if (!offscreen_) {
+        // The window's back buffer is gone once presented: draw the same list again on the CPU.
+        static const DrawList empty;
+        const DrawList* list = source_ ? source_() : nullptr;
+        painter_->Paint(list ? *list : empty, width_, height_);
+    }
+    std::vector<std::uint8_t> rgba;
+    painter_->CopyRgba(rgba);
+    return SavePngRgba(path, rgba.data(), painter_->width(), painter_->height());
+}
+
+std::uint64_t SdlBackend::uploads() const {
+    if (!painter_) return 0;
+    const sdl::PaintStats s = painter_->stats();
+    return s.textureUploads + s.scaledBuilds + s.textRenders + (gpu_ ? gpu_->uploads() : 0);
+}
+
+void SdlBackend::Shutdown() {
+    mixer_.reset();
+    if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudio_ = false;
+    gpu_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    sdlVideo_ = false;
+    painter_.reset();
+    ready_ = false;
+}
+
+}  // namespace dressup

@@ -1,0 +1,96 @@
+// SdlBackend: the SDL2 back end - a window (or an offscreen surface), drawing, input and sound.
+//
+// Implemented:
+//   [x] window: resizable, 1280x720 by default, title, high-DPI drawable size -> Screen::SetSize,
+//       vsync, F11 toggles desktop fullscreen, closing it ends PumpEvents
+//   [x] no display: Init fails with a message suggesting --offscreen or xvfb-run
+//   [x] drawing a DrawList: images (affine quads: position, rotation, scale, pivot, flips), tint
+//       and alpha (straight-alpha blending), fill amount, clip rects, sprite masks, solid rects,
+//       text (SDL_ttf, shipped font, cached per text and size; colour is a tint)
+//   [x] window mode: SDL_Renderer (accelerated when available) with SDL_RenderGeometry
+//   [x] offscreen mode: own threaded CPU rasteriser (FramePainter), no window or display needed
+//   [x] Screenshot(path): PNG of the last frame (offscreen: that frame; window: the current draw
+//       list drawn by the CPU rasteriser at the drawable size)
+//   [x] textures uploaded once per Texture::id(); steady-size images resampled once; a warm
+//       frame allocates and uploads nothing
+//   [x] input: mouse and first finger -> primary pointer, keys -> KeyCode, resizes -> Screen
+//   [x] sound: SDL_mixer, 32 channels, clips converted once, per-source volume, loop, stop,
+//       is-playing (works with SDL_AUDIODRIVER=disk)
+//   [x] missing texture / font / clip: one log line naming it, drawn or played as nothing
+// Not yet:
+//   [ ] window mode masks are clipped to the mask's bounding box, not its alpha shape
+//   [ ] no mipmaps in window mode (sprites shrunk a lot may shimmer)
+//   [ ] adCovering is not drawn here (the ads simulation draws its own cover)
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/backend/Backend.h"
+#include "platform/backend/sdl/FramePainter.h"
+#include "platform/render/DrawList.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace dressup {
+
+namespace sdl {
+class GpuPainter;
+class SdlMixer;
+}  // namespace sdl
+
+class SdlBackend : public Backend {
+public:
+    // What to draw each frame; null draws the clear colour only.
+    using DrawListSource = std::function<const DrawList*()>;
+
+    SdlBackend();
+    ~SdlBackend() override;
+
+    bool Init(const BackendOptions& options) override;
+    bool PumpEvents() override;
+    double NowSeconds() override;
+    void Install() override;
+    bool Screenshot(const std::string& path) override;
+    void Shutdown() override;
+
+    void SetDrawListSource(DrawListSource source) { source_ = std::move(source); }
+    // Draws one frame now (what the Render hook does): offscreen into the CPU frame, in the
+    // window through the renderer, then presents.
+    void DrawFrame(const DrawList& list);
+
+    bool offscreen() const { return offscreen_; }
+    // Screen size in pixels (drawable size in the window).
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The CPU frame (offscreen frames; the window's screenshots).
+    sdl::FramePainter& painter() { return *painter_; }
+    sdl::SdlMixer* mixer() { return mixer_.get(); }
+    // Textures and texts uploaded so far, by whichever painter draws.
+    std::uint64_t uploads() const;
+
+private:
+    void UpdateSize();
+    void ToggleFullscreen();
+
+    BackendOptions options_;
+    bool ready_ = false, offscreen_ = false, quit_ = false, sdlVideo_ = false, sdlAudio_ = false;
+    bool drewFrame_ = false;
+    int width_ = 0, height_ = 0;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<sdl::FramePainter> painter_;
+    std::unique_ptr<sdl::GpuPainter> gpu_;
+    std::unique_ptr<sdl::SdlMixer> mixer_;
+    DrawListSource source_;
+    std::int64_t primaryFinger_ = -1;
+    bool hasFinger_ = false;
+};
+
+// Writes straight RGBA rows (top down) as a PNG; false with a log line on failure.
+bool SavePngRgba(const std::string& path, const std::uint8_t* rgba, int width, int height);
+
+}  // namespace dressup

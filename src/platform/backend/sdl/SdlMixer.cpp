@@ -1,0 +1,105 @@
+#include "platform/backend/sdl/SdlMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/Log.h"
+
+namespace dressup::sdl {
+
+std::unique_ptr<SdlMixer> SdlMixer::Open() {
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::Error(std::string("Sound: no audio device (") + Mix_GetError() + "); the game runs silent");
+        return nullptr;
+    }
+    std::unique_ptr<SdlMixer> mixer(new SdlMixer());
+    Mix_AllocateChannels(kChannels);
+    int channels = 0;
+    Mix_QuerySpec(&mixer->frequency_, &mixer->format_, &channels);
+    mixer->channels_ = channels;
+    return mixer;
+}
+
+SdlMixer::~SdlMixer() {
+    Mix_HaltChannel(-1);
+    for (auto& [key, clip] : clips_)
+        if (clip.chunk) Mix_FreeChunk(clip.chunk);
+    clips_.clear();
+    Mix_CloseAudio();
+}
+
+bool SdlMixer::Load(std::uint64_t key, const std::string& name, const std::int16_t* samples, std::size_t count,
+                    int channels, int sampleRate) {
+    if (clips_.count(key)) return clips_[key].chunk != nullptr;
+    Clip& clip = clips_[key];
+    if (!samples || count == 0 || channels < 1 || channels > 2 || sampleRate <= 0) {
+        Log::Error("Sound " + name + ": no usable samples; played as nothing");
+        return false;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(channels), sampleRate, format_,
+                          static_cast<Uint8>(channels_), frequency_) < 0) {
+        Log::Error("Sound " + name + ": cannot be converted (" + SDL_GetError() + "); played as nothing");
+        return false;
+    }
+    const std::size_t bytes = count * sizeof(std::int16_t);
+    cvt.len = static_cast<int>(bytes);
+    clip.data.resize(bytes * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(clip.data.data(), samples, bytes);
+    if (cvt.needed) {
+        cvt.buf = clip.data.data();
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            Log::Error("Sound " + name + ": conversion failed (" + SDL_GetError() + "); played as nothing");
+            clip.data.clear();
+            return false;
+        }
+        clip.data.resize(static_cast<std::size_t>(cvt.len_cvt));
+    } else {
+        clip.data.resize(bytes);
+    }
+    clip.chunk = Mix_QuickLoad_RAW(clip.data.data(), static_cast<Uint32>(clip.data.size()));
+    if (!clip.chunk) Log::Error("Sound " + name + ": " + Mix_GetError() + "; played as nothing");
+    return clip.chunk != nullptr;
+}
+
+bool SdlMixer::IsLoaded(std::uint64_t key) const {
+    auto it = clips_.find(key);
+    return it != clips_.end() && it->second.chunk;
+}
+
+Voice SdlMixer::Play(std::uint64_t key, float volume, bool loop) {
+    auto it = clips_.find(key);
+    if (it == clips_.end() || !it->second.chunk) return {};
+    const int channel = Mix_PlayChannel(-1, it->second.chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= kChannels) return {};
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    serials_[channel] = nextSerial_++;
+    return {channel, serials_[channel]};
+}
+
+bool SdlMixer::Owns(Voice voice) const {
+    return voice.channel >= 0 && voice.channel < kChannels && serials_[voice.channel] == voice.serial;
+}
+
+void SdlMixer::Stop(Voice voice) {
+    if (!Owns(voice)) return;
+    Mix_HaltChannel(voice.channel);
+    serials_[voice.channel] = 0;
+}
+
+bool SdlMixer::IsPlaying(Voice voice) const { return Owns(voice) && Mix_Playing(voice.channel) != 0; }
+
+void SdlMixer::SetVolume(Voice voice, float volume) {
+    if (Owns(voice)) Mix_Volume(voice.channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+void SdlMixer::StopAll() {
+    Mix_HaltChannel(-1);
+    std::fill(std::begin(serials_), std::end(serials_), 0);
+}
+
+}  // namespace dressup::sdl

@@ -1,0 +1,336 @@
+#include "platform/backend/sdl/SoftRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace dressup::sdl {
+namespace {
+
+// Mask shapes count where their alpha is above this (0..255): soft edges of a mask sprite
+// would otherwise leave a faint halo of the masked picture.
+constexpr std::uint32_t kMaskAlphaCutoff = 25;
+
+inline std::uint32_t Over(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t inv = 255 - (s >> 24);
+    std::uint32_t rb = (d & 0xFF00FFu) * inv + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    std::uint32_t ag = ((d >> 8) & 0xFF00FFu) * inv + 0x800080u;
+    ag = (ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
+    return s + (rb | ag);
+}
+
+inline bool IsIdentityTint(const RasterOp& op) {
+    return op.tr == 256 && op.tg == 256 && op.tb == 256 && op.ta == 256;
+}
+
+inline std::uint32_t Tinted(std::uint32_t s, const RasterOp& op) {
+    const std::uint32_t a = ((s >> 24) * op.ta) >> 8;
+    const std::uint32_t r = (((s >> 16) & 255u) * op.tr) >> 8;
+    const std::uint32_t g = (((s >> 8) & 255u) * op.tg) >> 8;
+    const std::uint32_t b = ((s & 255u) * op.tb) >> 8;
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+inline int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Narrows [xs, xe) to the pixels whose f(x) = f0 + k * x lies in [lo, hi).
+inline void NarrowSpan(float lo, float hi, float f0, float k, int& xs, int& xe) {
+    if (std::fabs(k) < 1e-9f) {
+        if (!(f0 >= lo && f0 < hi)) xe = xs;
+        return;
+    }
+    float t1 = (lo - f0) / k, t2 = (hi - f0) / k;
+    if (t1 > t2) std::swap(t1, t2);
+    t1 = std::clamp(t1, -1e6f, 1e6f);
+    t2 = std::clamp(t2, -1e6f, 1e6f);
+    xs = std::max(xs, static_cast<int>(std::ceil(t1)));
+    xe = std::min(xe, static_cast<int>(std::ceil(t2)));
+}
+
+// Visits the pixels of row y (within [xa, xb)) that the op's quad covers, with the texel each
+// one samples (nearest): fn(x, ix, iy).
+template <class Fn>
+inline void ScanRow(const RasterOp& op, int y, int xa, int xb, Fn&& fn) {
+    const Affine2& I = op.inverse;
+    const float cy = static_cast<float>(y) + 0.5f;
+    const float uBase = I.c * cy + I.tx + I.a * 0.5f;
+    const float vBase = I.d * cy + I.ty + I.b * 0.5f;
+    int xs = xa, xe = xb;
+    NarrowSpan(op.u0, op.u1, uBase, I.a, xs, xe);
+    NarrowSpan(op.v0, op.v1, vBase, I.b, xs, xe);
+    if (xs >= xe) return;
+    const int ix0 = static_cast<int>(std::floor(op.sx));
+    const int iy0 = static_cast<int>(std::floor(op.sy));
+    const int ix1 = std::max(ix0, static_cast<int>(std::ceil(op.sx + op.sw)) - 1);
+    const int iy1 = std::max(iy0, static_cast<int>(std::ceil(op.sy + op.sh)) - 1);
+    float tu = op.sx + op.sw * (uBase + I.a * static_cast<float>(xs));
+    float tv = op.sy + op.sh * (vBase + I.b * static_cast<float>(xs));
+    const float du = op.sw * I.a, dv = op.sh * I.b;
+    for (int x = xs; x < xe; ++x, tu += du, tv += dv) {
+        fn(x, ClampInt(static_cast<int>(tu), ix0, ix1), ClampInt(static_cast<int>(tv), iy0, iy1));
+    }
+}
+
+}  // namespace
+
+void PixelImage::Analyse() {
+    rowFirst.assign(static_cast<std::size_t>(std::max(height, 0)), 0);
+    rowEnd.assign(rowFirst.size(), 0);
+    rowOpaque.assign(rowFirst.size(), 0);
+    opaque = !empty();
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * width;
+        int first = 0, end = width;
+        while (first < end && (row[first] >> 24) == 0) ++first;
+        while (end > first && (row[end - 1] >> 24) == 0) --end;
+        bool rowSolid = first < end;
+        for (int x = first; x < end && rowSolid; ++x) rowSolid = (row[x] >> 24) == 255;
+        rowFirst[y] = static_cast<std::uint16_t>(first);
+        rowEnd[y] = static_cast<std::uint16_t>(end);
+        rowOpaque[y] = rowSolid ? 1 : 0;
+        if (!(rowSolid && first == 0 && end == width)) opaque = false;
+    }
+}
+
+void ImageFromRgba(const std::uint8_t* rgba, int width, int height, PixelImage& out) {
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
+        const std::uint8_t* p = rgba + i * 4;
+        const std::uint32_t a = p[3];
+        const std::uint32_t r = (p[0] * a + 127) / 255, g = (p[1] * a + 127) / 255, b = (p[2] * a + 127) / 255;
+        out.pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+    out.Analyse();
+}
+
+namespace {
+struct Tap {
+    int index;
+    float weight;
+};
+
+// For each output index, the source indices and weights along one axis.
+void BuildTaps(int srcStart, int srcLen, int dstLen, std::vector<int>& offsets, std::vector<Tap>& taps) {
+    offsets.assign(static_cast<std::size_t>(dstLen) + 1, 0);
+    taps.clear();
+    const float scale = static_cast<float>(srcLen) / static_cast<float>(dstLen);
+    for (int i = 0; i < dstLen; ++i) {
+        offsets[i] = static_cast<int>(taps.size());
+        if (scale > 1.0f) {
+            const float lo = i * scale, hi = (i + 1) * scale;
+            for (int j = static_cast<int>(lo); j < srcLen && static_cast<float>(j) < hi; ++j) {
+                const float w = std::min(hi, j + 1.0f) - std::max(lo, static_cast<float>(j));
+                if (w > 0) taps.push_back({srcStart + j, w / scale});
+            }
+        } else {
+            const float centre = (i + 0.5f) * scale - 0.5f;
+            const int j0 = static_cast<int>(std::floor(centre));
+            const float t = centre - static_cast<float>(j0);
+            taps.push_back({srcStart + ClampInt(j0, 0, srcLen - 1), 1 - t});
+            taps.push_back({srcStart + ClampInt(j0 + 1, 0, srcLen - 1), t});
+        }
+    }
+    offsets[dstLen] = static_cast<int>(taps.size());
+}
+}  // namespace
+
+void ResampleImage(const PixelImage& src, int sx, int sy, int sw, int sh, int w, int h, PixelImage& out) {
+    out.width = std::max(w, 0);
+    out.height = std::max(h, 0);
+    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+    sx = ClampInt(sx, 0, src.width);
+    sy = ClampInt(sy, 0, src.height);
+    sw = ClampInt(sw, 0, src.width - sx);
+    sh = ClampInt(sh, 0, src.height - sy);
+    if (out.empty() || sw <= 0 || sh <= 0) {
+        out.Analyse();
+        return;
+    }
+    std::vector<int> xo, yo;
+    std::vector<Tap> xt, yt;
+    BuildTaps(sx, sw, out.width, xo, xt);
+    BuildTaps(sy, sh, out.height, yo, yt);
+    // Horizontal pass over the source rows, then vertical into the output.
+    std::vector<float> mid(static_cast<std::size_t>(sh) * out.width * 4);
+    for (int y = 0; y < sh; ++y) {
+        const std::uint32_t* row = src.pixels.data() + static_cast<std::size_t>(sy + y) * src.width;
+        float* m = mid.data() + static_cast<std::size_t>(y) * out.width * 4;
+        for (int x = 0; x < out.width; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            for (int k = xo[x]; k < xo[x + 1]; ++k) {
+                const std::uint32_t p = row[xt[k].index];
+                acc[0] += xt[k].weight * static_cast<float>(p >> 24);
+                acc[1] += xt[k].weight * static_cast<float>((p >> 16) & 255u);
+                acc[2] += xt[k].weight * static_cast<float>((p >> 8) & 255u);
+                acc[3] += xt[k].weight * static_cast<float>(p & 255u);
+            }
+            std::memcpy(m + x * 4, acc, sizeof acc);
+        }
+    }
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            for (int k = yo[y]; k < yo[y + 1]; ++k) {
+                const float* m = mid.data() + (static_cast<std::size_t>(yt[k].index - sy) * out.width + x) * 4;
+                for (int c = 0; c < 4; ++c) acc[c] += yt[k].weight * m[c];
+            }
+            std::uint32_t ch[4];
+            for (int c = 0; c < 4; ++c) ch[c] = static_cast<std::uint32_t>(std::clamp(acc[c] + 0.5f, 0.0f, 255.0f));
+            for (int c = 1; c < 4; ++c) ch[c] = std::min(ch[c], ch[0]);
+            out.pixels[static_cast<std::size_t>(y) * out.width + x] = (ch[0] << 24) | (ch[1] << 16) | (ch[2] << 8) | ch[3];
+        }
+    }
+    out.Analyse();
+}
+
+SoftRaster::SoftRaster(int threads) {
+    if (threads <= 0) {
+        const unsigned hw = std::thread::hardware_concurrency();
+        threads = static_cast<int>(std::clamp(hw == 0 ? 1u : hw, 1u, 8u));
+    }
+    for (int i = 1; i < threads; ++i) workers_.emplace_back([this, i] { WorkerLoop(i); });
+}
+
+SoftRaster::~SoftRaster() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers_) t.join();
+}
+
+void SoftRaster::Resize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    frame_.assign(static_cast<std::size_t>(width) * height, 0);
+    masks_.assign(static_cast<std::size_t>(width) * height * kMaskSlots, 0);
+}
+
+void SoftRaster::Draw(std::uint32_t clear, const std::vector<RasterOp>& ops, bool skipClear) {
+    ops_ = &ops;
+    clear_ = clear;
+    skipClear_ = skipClear;
+    const int bands = threads();
+    if (bands > 1) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++generation_;
+            pending_ = bands - 1;
+        }
+        wake_.notify_all();
+    }
+    DrawBand(0, height_ / bands);
+    if (bands > 1) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return pending_ == 0; });
+    }
+    ops_ = nullptr;
+}
+
+void SoftRaster::WorkerLoop(int index) {
+    std::uint64_t seen = 0;
+    for (;;) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+        if (quit_) return;
+        seen = generation_;
+        const int bands = threads();
+        const int y0 = height_ * index / bands, y1 = height_ * (index + 1) / bands;
+        lock.unlock();
+        DrawBand(y0, y1);
+        lock.lock();
+        if (--pending_ == 0) done_.notify_one();
+    }
+}
+
+void SoftRaster::DrawBand(int bandY0, int bandY1) {
+    const std::size_t W = static_cast<std::size_t>(width_);
+    if (!skipClear_) std::fill(frame_.begin() + bandY0 * W, frame_.begin() + bandY1 * W, clear_);
+    const std::size_t plane = W * height_;
+    for (const RasterOp& op : *ops_) {
+        const int ya = std::max(op.y0, bandY0), yb = std::min(op.y1, bandY1);
+        const int xa = std::max(op.x0, 0), xb = std::min(op.x1, width_);
+        if (op.kind == RasterOp::Kind::MaskEnd) continue;
+        if (op.kind == RasterOp::Kind::MaskBegin) {
+            if (op.writeSlot < 0 || op.writeSlot >= kMaskSlots) continue;
+            std::uint8_t* m = masks_.data() + plane * op.writeSlot;
+            std::fill(m + bandY0 * W, m + bandY1 * W, std::uint8_t{0});
+            if (!op.image || op.image->empty()) continue;
+            const PixelImage& img = *op.image;
+            for (int y = ya; y < yb; ++y) {
+                std::uint8_t* mrow = m + y * W;
+                ScanRow(op, y, xa, xb, [&](int x, int ix, int iy) {
+                    if ((img.pixels[static_cast<std::size_t>(iy) * img.width + ix] >> 24) > kMaskAlphaCutoff) mrow[x] = 255;
+                });
+            }
+            continue;
+        }
+        if (ya >= yb || xa >= xb) continue;
+        const std::uint8_t* mask = (op.maskSlot >= 0 && op.maskSlot < kMaskSlots) ? masks_.data() + plane * op.maskSlot : nullptr;
+        if (op.kind == RasterOp::Kind::Solid) {
+            const std::uint32_t c = op.solid;
+            if ((c >> 24) == 0) continue;
+            const bool opaqueColour = (c >> 24) == 255;
+            for (int y = ya; y < yb; ++y) {
+                std::uint32_t* row = frame_.data() + y * W;
+                const std::uint8_t* mrow = mask ? mask + y * W : nullptr;
+                ScanRow(op, y, xa, xb, [&](int x, int, int) {
+                    if (mrow && !mrow[x]) return;
+                    row[x] = opaqueColour ? c : Over(c, row[x]);
+                });
+            }
+            continue;
+        }
+        if (!op.image || op.image->empty()) continue;
+        const PixelImage& img = *op.image;
+        const bool plain = IsIdentityTint(op);
+        if (op.blit) {
+            for (int y = ya; y < yb; ++y) {
+                const int iy = y - op.blitDy;
+                if (iy < 0 || iy >= img.height) continue;
+                int s = std::max(xa - op.blitDx, static_cast<int>(img.rowFirst[iy]));
+                int e = std::min(xb - op.blitDx, static_cast<int>(img.rowEnd[iy]));
+                s = std::max(s, 0);
+                e = std::min(e, img.width);
+                if (s >= e) continue;
+                const std::uint32_t* src = img.pixels.data() + static_cast<std::size_t>(iy) * img.width;
+                std::uint32_t* dst = frame_.data() + y * W + op.blitDx;
+                const std::uint8_t* mrow = mask ? mask + y * W + op.blitDx : nullptr;
+                if (plain && !mrow && img.rowOpaque[iy]) {
+                    std::memcpy(dst + s, src + s, static_cast<std::size_t>(e - s) * sizeof(std::uint32_t));
+                    continue;
+                }
+                for (int i = s; i < e; ++i) {
+                    if (mrow && !mrow[i]) continue;
+                    std::uint32_t p = src[i];
+                    if (!plain) p = Tinted(p, op);
+                    const std::uint32_t a = p >> 24;
+                    if (a == 255) dst[i] = p;
+                    else if (a) dst[i] = Over(p, dst[i]);
+                }
+            }
+            continue;
+        }
+        for (int y = ya; y < yb; ++y) {
+            std::uint32_t* row = frame_.data() + y * W;
+            const std::uint8_t* mrow = mask ? mask + y * W : nullptr;
+            ScanRow(op, y, xa, xb, [&](int x, int ix, int iy) {
+                if (mrow && !mrow[x]) return;
+                std::uint32_t p = img.pixels[static_cast<std::size_t>(iy) * img.width + ix];
+                if (!plain) p = Tinted(p, op);
+                const std::uint32_t a = p >> 24;
+                if (a == 255) row[x] = p;
+                else if (a) row[x] = Over(p, row[x]);
+            });
+        }
+    }
+}
+
+}  // namespace dressup::sdl

@@ -1,0 +1,98 @@
+// SoftRaster: the CPU drawing of one frame, used offscreen (and for screenshots of the window).
+// It draws prepared quads (images in premultiplied ARGB, solid rectangles, mask shapes) into a
+// premultiplied ARGB framebuffer, splitting the rows into bands drawn by a small pool of
+// threads. Nothing here allocates once the framebuffer and the pool exist.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace dressup::sdl {
+
+// An image ready for drawing: premultiplied ARGB (0xAARRGGBB), rows top down, with each row's
+// span of visible pixels so transparent margins cost nothing.
+struct PixelImage {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint16_t> rowFirst, rowEnd;  // visible pixels of row y are [first, end)
+    std::vector<std::uint8_t> rowOpaque;           // 1 when every pixel of [first, end) has alpha 255
+    bool opaque = false;                           // every pixel has alpha 255
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    // Fills the row spans and flags from the pixels.
+    void Analyse();
+};
+
+// Straight-alpha RGBA8 bytes -> premultiplied image.
+void ImageFromRgba(const std::uint8_t* rgba, int width, int height, PixelImage& out);
+// Resamples the source rectangle (whole pixels) of `src` to w x h: box filter when shrinking,
+// bilinear when enlarging (premultiplied, so edges do not darken).
+void ResampleImage(const PixelImage& src, int sx, int sy, int sw, int sh, int w, int h, PixelImage& out);
+
+// One thing to draw.
+struct RasterOp {
+    enum class Kind : std::uint8_t { Image, Solid, MaskBegin, MaskEnd };
+    Kind kind = Kind::Image;
+    const PixelImage* image = nullptr;
+    float sx = 0, sy = 0, sw = 0, sh = 0;   // source rectangle within image (pixels)
+    Affine2 inverse;                       // screen -> unit square of the quad
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;  // visible part of the unit square (fill amount)
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;    // screen box to scan (clip and quad bounds applied)
+    // Tint factors 0..256 on the premultiplied channels (r,g,b already times alpha).
+    std::uint16_t tr = 256, tg = 256, tb = 256, ta = 256;
+    std::uint32_t solid = 0;               // Solid: premultiplied colour
+    // 1:1 copy: image pixels (blitX + i, blitY + j) land at screen (x0 + i', ...) - see Draw.
+    bool blit = false;
+    int blitDx = 0, blitDy = 0;            // screen = image + (blitDx, blitDy)
+    int maskSlot = -1;                     // Image/Solid: drawn only where this mask has coverage
+    int writeSlot = -1;                    // MaskBegin/MaskEnd: which mask buffer
+};
+
+class SoftRaster {
+public:
+    // threads = 0 picks from the hardware (at most 8); 1 draws on the calling thread only.
+    explicit SoftRaster(int threads = 0);
+    ~SoftRaster();
+    SoftRaster(const SoftRaster&) = delete;
+    SoftRaster& operator=(const SoftRaster&) = delete;
+
+    static constexpr int kMaskSlots = 8;
+
+    // Reallocates only when the size changes.
+    void Resize(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int threads() const { return static_cast<int>(workers_.size()) + 1; }
+
+    // Draws the ops in order over a clear colour (premultiplied ARGB).
+    void Draw(std::uint32_t clear, const std::vector<RasterOp>& ops, bool skipClear = false);
+    // Premultiplied ARGB, width * height, rows top down.
+    const std::uint32_t* pixels() const { return frame_.data(); }
+
+private:
+    void DrawBand(int y0, int y1);
+    void WorkerLoop(int index);
+
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint32_t> frame_;
+    std::vector<std::uint8_t> masks_;  // kMaskSlots planes of width * height coverage bytes
+
+    // The frame being drawn (read by the workers).
+    const std::vector<RasterOp>* ops_ = nullptr;
+    std::uint32_t clear_ = 0;
+    bool skipClear_ = false;
+
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::uint64_t generation_ = 0;
+    int pending_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace dressup::sdl
