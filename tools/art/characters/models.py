@@ -1,7 +1,7 @@
 """The two characters: their measurements and looks, in the units of body.Body."""
 import palette as P
 
-COMMON = {"canvas": (720, 1400), "scale": 1.08, "top": 25}
+COMMON = {"canvas": (680, 1300), "scale": 1.0, "top": 40}
 
 CHARACTERS = {
     # A slim girl: peach skin, short golden crop, long legs, lashes and a small smile.
