@@ -208,7 +208,7 @@ def top_blouse(doc, b, c):
     return neckline(doc, b, items, b.neck_hw + 2 * k, 18 * k)
 
 
-def top_hoodie(doc, b, c, ears=False):
+def top_hoodie(doc, b, c):
     k = b.k
     hem = b.waist_y + 70 * k
     ease = 12
@@ -229,9 +229,6 @@ def top_hoodie(doc, b, c, ears=False):
     for side in (-1, 1):
         items.append(trim(M(cx + side * 22 * k, y + 30 * k) + " " + L(cx + side * 26 * k, y + 110 * k), c["detail"], 7))
         items.append(S.circle(cx + side * 26 * k, y + 114 * k, 8 * k, c["detail"], width=4))
-    if ears:
-        for side in (-1, 1):
-            items.append(S.path(S.heart_d(cx + side * 60 * k, y + 150 * k, 0), c["second"]))
     return neckline(doc, b, items, b.neck_hw + 6 * k, 26 * k, top=y + 4 * k)
 
 
@@ -568,7 +565,6 @@ def onesie_astronaut(doc, b, c):
     for i, colr in enumerate((B["red"], B["yellow"], B["sky"])):
         items.append(S.circle(cx - 34 * k + i * 34 * k, b.shoulder_y + 115 * k, 11 * k, colr, width=4))
     items.append(S.rect(cx - b.torso_hw(b.waist_y) - 16, b.waist_y - 10 * k, 2 * (b.torso_hw(b.waist_y) + 16), 34 * k, 12, c["second"]))
-    items.append(S.path(S.star_d(cx + 70 * k, b.hip_y + 110 * k, 0.1), c["main"]))
     return neckline(doc, b, items, b.neck_hw + 10 * k, 16 * k)
 
 
@@ -580,14 +576,21 @@ def onesie_dino(doc, b, c):
     tx = cx + b.torso_hw(b.hip_y) + 10
     tail = " ".join([M(tx - 40 * k, b.hip_y - 50 * k), Q(tx + 60 * k, b.hip_y - 10 * k, tx + 120 * k, b.hip_y + 120 * k),
                      Q(tx + 20 * k, b.hip_y + 70 * k, tx - 30 * k, b.hip_y + 60 * k), "Z"])
-    items = [S.path(tail, c["main"])]
-    # spikes along the shoulders and arms
-    for side in (-1, 1):
-        for t in (0.05, 0.3, 0.55):
-            x, y, r = b.arm_at(side, t)
-            sx = x + side * (r + 14)
-            items.append(S.path(S.rounded_polygon([(sx - side * 12 * k, y - 26 * k), (sx + side * 26 * k, y),
-                                                   (sx - side * 12 * k, y + 26 * k)], 8), c["second"]))
+    items = []
+    # soft spikes along the outer edge of the tail
+    p0, pc, p1 = (tx - 40 * k, b.hip_y - 50 * k), (tx + 60 * k, b.hip_y - 10 * k), (tx + 120 * k, b.hip_y + 120 * k)
+    for t in (0.5, 0.7, 0.88):
+        px = (1 - t) ** 2 * p0[0] + 2 * (1 - t) * t * pc[0] + t * t * p1[0]
+        py = (1 - t) ** 2 * p0[1] + 2 * (1 - t) * t * pc[1] + t * t * p1[1]
+        dx = 2 * (1 - t) * (pc[0] - p0[0]) + 2 * t * (p1[0] - pc[0])
+        dy = 2 * (1 - t) * (pc[1] - p0[1]) + 2 * t * (p1[1] - pc[1])
+        ln = math.hypot(dx, dy)
+        nx, ny = dy / ln, -dx / ln
+        ux, uy = dx / ln, dy / ln
+        sz = 20 * k * (1.3 - t * 0.5)
+        items.append(S.path(S.rounded_polygon([(px - ux * sz, py - uy * sz), (px + nx * sz * 1.6, py + ny * sz * 1.6),
+                                               (px + ux * sz, py + uy * sz)], 7), c["second"]))
+    items.append(S.path(tail, c["main"]))
     items += S.union(shapes, c["main"])
     belly = S.ellipse_d(cx, b.waist_y + 10 * k, b.torso_hw(b.waist_y) * 0.62, 150 * k)
     items.append(S.path(belly, c["second"]))
@@ -999,7 +1002,6 @@ def head_bunny(doc, b, c):
                      "A%s %s 0 0 1 %s %s" % (f(b.head_rx + 26 * k), f(b.head_ry + 26 * k), f(cx + b.head_rx + 6 * k), f(b.head_cy - 10 * k))])
     out.append(S.stroke_path(band, OUT, 30 * k))
     out.append(S.stroke_path(band, c["main"], 30 * k - 2 * S.OW))
-    out.append(S.path(S.heart_d(cx + 110 * k, y + 30 * k, 0.1), c["detail"]))
     return out
 
 
