@@ -3,6 +3,8 @@
 // Screen points are pixels with the origin at the bottom-left; viewport points are 0..1 over
 // the screen; world points are scene units. z of a screen or viewport point is the distance in
 // front of the camera (the camera looks along +z), kept through the conversions.
+// The camera's rotation is ignored: the view is always axis-aligned, centred on the camera's
+// world position (x, y).
 #pragma once
 
 #include "platform/core/Component.h"
@@ -19,6 +21,10 @@ void SetSize(int width, int height);
 
 class Camera : public Component {
 public:
+    ~Camera() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
     // Half the view's height in world units.
     float orthographicSize = 3.6f;
     Color backgroundColor = Color::FromBytes(168, 222, 255);
@@ -34,6 +40,7 @@ public:
         v("depth", depth);
     }
 
+    // The earliest-created of them; nullptr when the scene has none.
     static Camera* main();
     // Width over height of the screen.
     float aspect() const;
@@ -48,6 +55,8 @@ public:
     float UnitsPerPixel() const;
     // World to screen pixels with the origin at the TOP-left (for draw lists).
     Affine2 WorldToTopLeftScreen() const;
+    // The world rectangle the camera shows (x, y = its bottom-left corner).
+    Rect WorldViewRect() const;
 };
 
 }  // namespace dressup

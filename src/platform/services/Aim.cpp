@@ -8,21 +8,34 @@
 
 namespace dressup::Aim {
 namespace {
-std::vector<std::pair<int, Provider>>& List() {
-    static std::vector<std::pair<int, Provider>> l;
+struct Entry {
+    int priority;
+    Provider provider;
+    std::string key;  // empty: added without a key
+};
+std::vector<Entry>& List() {
+    static std::vector<Entry> l;
     return l;
+}
+
+void Insert(int priority, Provider provider, std::string key) {
+    auto& l = List();
+    l.push_back({priority, std::move(provider), std::move(key)});
+    std::stable_sort(l.begin(), l.end(), [](const Entry& a, const Entry& b) { return a.priority < b.priority; });
 }
 }  // namespace
 
-void AddProvider(int priority, Provider provider) {
+void AddProvider(int priority, Provider provider) { Insert(priority, std::move(provider), {}); }
+
+void SetProvider(const std::string& key, int priority, Provider provider) {
     auto& l = List();
-    l.emplace_back(priority, std::move(provider));
-    std::stable_sort(l.begin(), l.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    l.erase(std::remove_if(l.begin(), l.end(), [&](const Entry& e) { return !key.empty() && e.key == key; }), l.end());
+    Insert(priority, std::move(provider), key);
 }
 
 std::optional<Vector2> ScreenPointOf(const SceneObject& obj) {
-    for (const auto& [priority, provider] : List())
-        if (auto p = provider(obj)) return p;
+    for (const Entry& e : List())
+        if (auto p = e.provider(obj)) return p;
     const Vector3 w = obj.transform().position();
     if (Camera* cam = Camera::main()) {
         const Vector3 s = cam->WorldToScreenPoint(w);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/core/Math.h"
 
@@ -16,6 +17,9 @@ class SceneObject;
 namespace Aim {
 using Provider = std::function<std::optional<Vector2>(const SceneObject&)>;
 void AddProvider(int priority, Provider provider);
+// As AddProvider, but replaces the provider added earlier under the same key, so installing a
+// module again (every fresh engine in tests) does not pile up copies.
+void SetProvider(const std::string& key, int priority, Provider provider);
 std::optional<Vector2> ScreenPointOf(const SceneObject& obj);
 void ClearProviders();
 }  // namespace Aim

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/data/Resources.h"
+#include "platform/physics2d/Physics2D.h"
 #include "platform/scene/SceneData.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Input.h"
@@ -11,11 +12,13 @@ namespace dressup {
 void RegisterPlatformTypes() {
     RegisterDataResources();
     RegisterSceneResources();
+    RegisterPhysicsComponents();
 }
 
 void InstallPlatform() {
     InputBackend::Install();
     SceneManager::Install();
+    InstallPhysics();
 }
 
 }  // namespace dressup

@@ -1,0 +1,119 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+
+namespace dressup {
+
+namespace Screen {
+namespace {
+int g_width = 1280;
+int g_height = 720;
+}  // namespace
+
+int width() { return g_width; }
+int height() { return g_height; }
+
+void SetSize(int w, int h) {
+    // A zero-sized window (minimised) must not turn every conversion into a division by zero.
+    g_width = std::max(1, w);
+    g_height = std::max(1, h);
+}
+}  // namespace Screen
+
+namespace {
+// Enabled cameras on active objects; kept by OnEnable/OnDisable so main() scans a handful, not
+// the scene.
+std::vector<Camera*>& Cameras() {
+    static std::vector<Camera*> list;
+    return list;
+}
+
+void Forget(Camera* c) {
+    auto& l = Cameras();
+    l.erase(std::remove(l.begin(), l.end(), c), l.end());
+}
+
+// Half extents of the view in world units; a collapsed size is kept tiny but non-zero so the
+// inverse conversions stay finite.
+float HalfHeight(const Camera& c) { return std::max(c.orthographicSize, 1e-6f); }
+}  // namespace
+
+Camera::~Camera() { Forget(this); }
+
+void Camera::OnEnable() {
+    auto& l = Cameras();
+    if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
+}
+
+void Camera::OnDisable() { Forget(this); }
+
+Camera* Camera::main() {
+    Camera* best = nullptr;
+    for (Camera* c : Cameras()) {
+        if (!c->isMain || !c->isActiveAndEnabled()) continue;
+        if (!best || c->sceneObject().creationIndex() < best->sceneObject().creationIndex()) best = c;
+    }
+    return best;
+}
+
+float Camera::aspect() const {
+    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+}
+
+float Camera::UnitsPerPixel() const { return 2 * HalfHeight(*this) / static_cast<float>(Screen::height()); }
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    const Vector3 cam = transform().position();
+    const float upp = UnitsPerPixel();
+    return {cam.x + (screen.x - Screen::width() * 0.5f) * upp, cam.y + (screen.y - Screen::height() * 0.5f) * upp,
+            cam.z + screen.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    const Vector3 cam = transform().position();
+    const float upp = UnitsPerPixel();
+    return {(world.x - cam.x) / upp + Screen::width() * 0.5f, (world.y - cam.y) / upp + Screen::height() * 0.5f,
+            world.z - cam.z};
+}
+
+Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
+    return {screen.x / static_cast<float>(Screen::width()), screen.y / static_cast<float>(Screen::height()), screen.z};
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
+    return {viewport.x * static_cast<float>(Screen::width()), viewport.y * static_cast<float>(Screen::height()),
+            viewport.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
+    // Straight from viewport units, so no pixel rounding of the screen size creeps in.
+    const Vector3 cam = transform().position();
+    const float h = HalfHeight(*this), w = h * aspect();
+    return {cam.x + (viewport.x * 2 - 1) * w, cam.y + (viewport.y * 2 - 1) * h, cam.z + viewport.z};
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+    const Vector3 cam = transform().position();
+    const float h = HalfHeight(*this), w = h * aspect();
+    return {((world.x - cam.x) / w + 1) * 0.5f, ((world.y - cam.y) / h + 1) * 0.5f, world.z - cam.z};
+}
+
+Affine2 Camera::WorldToTopLeftScreen() const {
+    const Vector3 cam = transform().position();
+    const float ppu = 1 / UnitsPerPixel();
+    const float halfW = Screen::width() * 0.5f, halfH = Screen::height() * 0.5f;
+    // x: (wx - cx) * ppu + W/2;  y (down): H/2 - (wy - cy) * ppu.
+    return {ppu, 0, 0, -ppu, halfW - cam.x * ppu, halfH + cam.y * ppu};
+}
+
+Rect Camera::WorldViewRect() const {
+    const Vector3 cam = transform().position();
+    const float h = HalfHeight(*this), w = h * aspect();
+    return {cam.x - w, cam.y - h, 2 * w, 2 * h};
+}
+
+}  // namespace dressup
