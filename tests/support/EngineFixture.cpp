@@ -2,6 +2,11 @@
 
 #include <random>
 
+#include "platform/data/Files.h"
+#include "platform/data/Prefs.h"
+#include "platform/services/Ads.h"
+#include "platform/services/Input.h"
+
 namespace dressup::test {
 
 std::vector<std::string>& HookLog::Lines() {
@@ -18,10 +23,17 @@ void EngineTest::SetUp() {
     tempDir_ = std::filesystem::temp_directory_path() /
                ("dressup-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
     std::filesystem::create_directories(tempDir_);
+    // Never the player's real folder.
+    DataFolder::SetOverride(tempDir_.string());
+    Prefs::Reset();
+    Ads::Reset();
+    InputBackend::Reset();
 }
 
 void EngineTest::TearDown() {
     Engine::Reset();
+    Prefs::Reset();
+    DataFolder::ClearOverride();
     std::error_code ec;
     std::filesystem::remove_all(tempDir_, ec);
 }

@@ -4,7 +4,9 @@
 #include "platform/physics2d/Physics2D.h"
 #include "platform/scene/SceneData.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/Ads.h"
 #include "platform/services/Input.h"
+#include "platform/core/Engine.h"
 
 namespace dressup {
 
@@ -18,6 +20,8 @@ void RegisterPlatformTypes() {
 void InstallPlatform() {
     InputBackend::Install();
     SceneManager::Install();
+    // The ads SDK runs on real time: a paused game (time scale 0) must still see an advert end.
+    Engine::Get().AddFrameHook(FramePhase::Input, [] { Ads::Tick(Engine::Get().unscaledDeltaTime()); });
     InstallPhysics();
 }
 
