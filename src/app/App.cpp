@@ -142,7 +142,6 @@ int RunApp(int argc, char** argv) {
         return 0;
     }
     const bool windowed = !o.headless && !o.offscreen;
-    if (!o.script.empty() && windowed) o.headless = true;  // scripts are for fixed-step runs
 
     std::unique_ptr<std::ofstream> logFile;
     if (!o.logFile.empty()) {
@@ -220,7 +219,7 @@ int RunApp(int argc, char** argv) {
         if (backend && !backend->PumpEvents()) break;
         if (scripted && !script.BeforeFrame()) break;
         float dt = o.dt;
-        if (windowed) {
+        if (windowed && !scripted) {  // scripted runs keep the fixed step, window or not
             const double now = backend->NowSeconds();
             dt = static_cast<float>(std::min(0.1, std::max(0.0, now - last)));
             last = now;

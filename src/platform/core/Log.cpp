@@ -30,6 +30,9 @@ void Write(LogLevel level, std::string_view text, const Object* context) {
     // Sinks may add or remove sinks; walk a copy.
     const auto sinks = s.sinks;
     for (const auto& [token, sink] : sinks) sink(line);
+    // A long session must not grow without end; scripts and tests look at recent lines.
+    constexpr std::size_t kMaxHistory = 50000;
+    if (s.history.size() >= kMaxHistory) s.history.erase(s.history.begin(), s.history.begin() + kMaxHistory / 10);
     s.history.push_back(std::move(line));
 }
 
