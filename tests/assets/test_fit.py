@@ -27,6 +27,7 @@ VISIBLE = 32          # alpha above this counts as a visible pixel
 MARGIN = 2            # pixels an item may stray outside its slot rectangle
 WHITE_SHARE = 0.30    # share of near-white pixels among the opaque ones of a line-art image
 SAME_SHAPE = 0.97     # overlap of visible areas of a picture and its line art
+HAIR_COVER = 0.995    # share of the base hair a hairstyle must hide
 
 # Which slot must be drawn above which (a dress over trousers and tops, shoes over trousers, ...).
 ABOVE = [("Body", "Pants"), ("BodyDress", "Body"), ("BodyDress", "Pants"), ("Foot", "Pants"),
@@ -93,6 +94,27 @@ def shape_overlap(a, b):
     return both / either if either else 1.0
 
 
+def colour_mask(img, hex_colour, tolerance=4):
+    """Opaque pixels within `tolerance` of the colour in every channel."""
+    rgb = tuple(int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
+    diff = ImageChops.difference(img.convert("RGB"), Image.new("RGB", img.size, rgb))
+    r, g, b = diff.split()
+    near = ImageChops.lighter(ImageChops.lighter(r, g), b).point(
+        lambda v: 255 if v <= tolerance else 0)
+    return ImageChops.multiply(near, img.getchannel("A").point(lambda v: 255 if v == 255 else 0))
+
+
+def covered_share(mask, item, pos):
+    """Share of the mask's pixels hidden by the item's opaque pixels when pasted at pos."""
+    total = count(mask)
+    if not total:
+        return 1.0
+    layer = Image.new("L", mask.size, 0)
+    layer.paste(item.getchannel("A"), pos)
+    hidden = ImageChops.multiply(mask, layer.point(lambda v: 255 if v > 200 else 0))
+    return count(hidden) / total
+
+
 def all_sprites():
     for dirpath, _, files in os.walk(SPRITES):
         for fn in sorted(files):
@@ -127,6 +149,18 @@ class MeasurementTest(unittest.TestCase):
         self.assertIsNone(visible_box(img))
         img.putpixel((3, 4), (255, 0, 0, VISIBLE + 1))
         self.assertEqual(visible_box(img), (3, 4, 4, 5))
+
+    def test_cover_measure(self):
+        base = Image.new("RGBA", (10, 10), (0, 0, 0, 0))
+        base.paste((242, 181, 68, 255), (0, 0, 10, 4))      # "hair": top four rows
+        base.paste((242, 181, 90, 255), (0, 4, 10, 5))      # a near colour that is not hair
+        mask = colour_mask(base, "#F2B544")
+        self.assertEqual(count(mask), 40)
+        cases = [((10, 10), (0, 0), 1.0), ((10, 2), (0, 0), 0.5), ((10, 4), (0, 6), 0.0)]
+        for size, pos, expected in cases:
+            with self.subTest(size=size, pos=pos):
+                item = Image.new("RGBA", size, (10, 10, 10, 255))
+                self.assertAlmostEqual(covered_share(mask, item, pos), expected)
 
     def test_white_and_shape_measures(self):
         line_art = Image.new("RGBA", (10, 10), (0, 0, 0, 0))
@@ -248,6 +282,19 @@ class FitTest(unittest.TestCase):
                         self.assertGreater(dark_share(art), 0.01, "line art without its outline")
                         self.assertGreaterEqual(shape_overlap(img, art), SAME_SHAPE)
                         self.assertLess(white_share(img), white_share(art))
+
+    def test_hairstyles_hide_the_base_hair(self):
+        for name, ch in self.chars.items():
+            base = load(os.path.join(RES, ch["base"]["file"]))
+            mask = colour_mask(base, ch["base"]["hair"])
+            self.assertGreater(count(mask), 1000, "no base hair found for " + name)
+            s = ch["slots"]["Hair"]
+            for it in s["items"]:
+                with self.subTest(item=it["file"]):
+                    img = load(os.path.join(RES, it["file"]))
+                    pos = (int(round(s["center"][0] - img.width / 2.0)),
+                           int(round(s["center"][1] - img.height / 2.0)))
+                    self.assertGreaterEqual(covered_share(mask, img, pos), HAIR_COVER)
 
     def test_every_sprite_has_visible_pixels(self):
         files = list(all_sprites())

@@ -425,7 +425,7 @@ def hairline(b, side_y, fringe):
         for i in range(n + 1):
             t = i / n
             a = math.radians(-10 - 160 * t)
-            pts.append((cx + math.cos(a) * (inner + 4 * k), fy + 10 * k + math.sin(a) * 40 * k))
+            pts.append((cx + math.cos(a) * (inner + 4 * k), fy + 30 * k + math.sin(a) * 40 * k))
         edge.append(L(*pts[0]))
         for p0, p1 in zip(pts, pts[1:]):
             mx, my = (p0[0] + p1[0]) / 2, (p0[1] + p1[1]) / 2

@@ -36,7 +36,8 @@ ABOUT = (
     "Slot geometry of the dressable characters. Sizes and rectangles are in pixels of the base "
     "PNG (origin top-left, y down); the game shows PNGs at pixelsPerUnit pixels per world unit. "
     "base: the character's base sprite (file relative to assets/Resources, width, height, pivot "
-    "as fractions with origin bottom-left; the pivot is the image centre). slots: one entry per "
+    "as fractions with origin bottom-left; the pivot is the image centre; hair: the colour of the "
+    "base hair, which every Hair item covers). slots: one entry per "
     "clothing slot, named as DecType; decType: its number; x, y, width, height: the rectangle "
     "an item of that slot covers on the base image (every item PNG of the slot has exactly this "
     "size); center: the rectangle centre in base pixels; localPosition: that centre in world "
@@ -99,7 +100,7 @@ def build(svg_dir=None):
             pngs = list(pool.map(S.render, docs))
             extents[slot] = [alpha_box(p)[0] for p in pngs]
         entry = {"base": {"file": "Sprites/Characters/%s/Base.png" % name, "width": b.W,
-                          "height": b.H, "pivot": [0.5, 0.5]}, "slots": {}}
+                          "height": b.H, "pivot": [0.5, 0.5], "hair": b.hair}, "slots": {}}
         for slot in I.SLOTS:
             rect = slot_rect(extents[slot], b.W, b.H, "%s %s" % (name, slot))
             x, y, w, h = rect

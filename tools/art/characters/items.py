@@ -1275,8 +1275,8 @@ def hair_ponytail(doc, b, hc, tie):
     tail = " ".join([M(x - 30 * k, y + 20 * k), Q(x + 160 * k, y - 120 * k, x + 190 * k, y + 120 * k),
                      Q(x + 200 * k, y + 260 * k, x + 150 * k, y + 330 * k),
                      Q(x + 130 * k, y + 200 * k, x + 60 * k, y + 120 * k), "Z"])
-    cap = cap_d(b, 24 * k, b.eye_y + 0 * k, "swoop")
-    items = hair_style(doc, b, hc, [tail, cap], "swoop", b.eye_y, behind_body=False,
+    cap = cap_d(b, 24 * k, b.eye_y, "side")
+    items = hair_style(doc, b, hc, [tail, cap], "side", b.eye_y, behind_body=False,
                        strands=[strand(b, x + 60 * k, y + 10 * k, x + 160 * k, y + 220 * k, 20 * k)])
     items.append(S.path(S.ellipse_d(x + 20 * k, y - 4 * k, 22 * k, 30 * k), tie))
     return items
