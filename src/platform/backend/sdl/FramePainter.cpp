@@ -129,7 +129,7 @@ const PixelImage* FramePainter::Scaled(std::uint64_t imageKey, const PixelImage&
 }
 
 void FramePainter::AddImage(const DrawCommand& cmd, const PixelImage& base, std::uint64_t imageKey, Rect source,
-                            const Affine2& t, int maskSlot) {
+                            const Affine2& t, int maskSlot, bool outsideMask) {
     if (base.empty()) return;
     if (source.width <= 0 || source.height <= 0) source = {0, 0, static_cast<float>(base.width), static_cast<float>(base.height)};
     source.x = std::clamp(source.x, 0.0f, static_cast<float>(base.width));
@@ -144,6 +144,7 @@ void FramePainter::AddImage(const DrawCommand& cmd, const PixelImage& base, std:
     RasterOp op;
     op.kind = RasterOp::Kind::Image;
     op.maskSlot = maskSlot;
+    op.outsideMask = outsideMask;
     FillRange(cmd, op);
     const float ca = Clamp01(cmd.color.a);
     op.ta = Factor(ca);
@@ -204,18 +205,24 @@ void FramePainter::Paint(const DrawList& list, int width, int height) {
     };
     for (const DrawCommand& cmd : list.commands) {
         int maskSlot = -1;
-        if (cmd.insideMask && cmd.kind != DrawCommand::Kind::MaskBegin && cmd.kind != DrawCommand::Kind::MaskEnd) {
-            maskSlot = findSlot(cmd.maskId);
-            if (maskSlot < 0) continue;  // no mask shape: nothing of it is visible
+        bool outside = false;
+        if (cmd.kind != DrawCommand::Kind::MaskBegin && cmd.kind != DrawCommand::Kind::MaskEnd) {
+            if (cmd.insideMask) {
+                maskSlot = findSlot(cmd.maskId);
+                if (maskSlot < 0) continue;  // no mask shape: nothing of it is visible
+            } else if (cmd.outsideMask) {
+                maskSlot = findSlot(cmd.maskId);  // no mask shape: all of it is outside
+                outside = maskSlot >= 0;
+            }
         }
         switch (cmd.kind) {
         case DrawCommand::Kind::Image:
-            if (cmd.texture) AddImage(cmd, textures_.Get(*cmd.texture), cmd.texture->id(), cmd.source, cmd.transform, maskSlot);
+            if (cmd.texture) AddImage(cmd, textures_.Get(*cmd.texture), cmd.texture->id(), cmd.source, cmd.transform, maskSlot, outside);
             break;
         case DrawCommand::Kind::Text:
             if (const TextImage* text = text_.Get(cmd.text, cmd.fontSize, cmd.maxWidth, frame_)) {
                 AddImage(cmd, text->image, kTextKeyBase + text->key, {}, TextQuad(cmd, text->image.width, text->image.height),
-                         maskSlot);
+                         maskSlot, outside);
             }
             break;
         case DrawCommand::Kind::Rect: {
@@ -226,6 +233,7 @@ void FramePainter::Paint(const DrawList& list, int width, int height) {
             op.kind = RasterOp::Kind::Solid;
             op.solid = Premultiplied(cmd.color);
             op.maskSlot = maskSlot;
+            op.outsideMask = outside;
             FillRange(cmd, op);
             op.inverse = t.Inverse();
             const Box b = QuadBox(t, op.u0, op.u1, op.v0, op.v1);
@@ -236,6 +244,7 @@ void FramePainter::Paint(const DrawList& list, int width, int height) {
         }
         case DrawCommand::Kind::MaskBegin: {
             int slot = findSlot(cmd.maskId);
+            const bool adding = slot >= 0;  // another shape of the same mask
             for (int i = 0; i < SoftRaster::kMaskSlots && slot < 0; ++i)
                 if (!slotUsed_[i]) slot = i;
             if (slot < 0) {
@@ -248,6 +257,7 @@ void FramePainter::Paint(const DrawList& list, int width, int height) {
             RasterOp op;
             op.kind = RasterOp::Kind::MaskBegin;
             op.writeSlot = slot;
+            op.addToMask = adding;
             const Affine2& t = cmd.transform;
             const PixelImage* img = cmd.texture ? &textures_.Get(*cmd.texture) : nullptr;
             if (img && !img->empty() && std::fabs(t.a * t.d - t.b * t.c) >= 1e-6f) {

@@ -67,7 +67,7 @@ private:
     const PixelImage* Scaled(std::uint64_t imageKey, const PixelImage& base, int sx, int sy, int sw, int sh, int dw,
                              int dh);
     void AddImage(const DrawCommand& cmd, const PixelImage& base, std::uint64_t imageKey, Rect source,
-                  const Affine2& quad, int maskSlot);
+                  const Affine2& quad, int maskSlot, bool outsideMask);
 
     struct ScaledKey {
         std::uint64_t image = 0;

@@ -114,9 +114,17 @@ void GpuPainter::Paint(const DrawList& list, int width, int height, TextCache& t
             for (int i = 0; i < kMasks && slot < 0; ++i)
                 if (!maskUsed[i]) slot = i;
             if (slot < 0) continue;
+            const IRect shape = cmd.texture && cmd.texture->width() > 0 ? QuadBounds(cmd.transform) : IRect{0, 0, 0, 0};
+            if (maskUsed[slot] && maskIds[slot] == cmd.maskId && !maskBoxes[slot].empty()) {
+                // Another shape of the same mask: the box grows to hold both.
+                const IRect& b = maskBoxes[slot];
+                maskBoxes[slot] = shape.empty() ? b : IRect{std::min(b.x0, shape.x0), std::min(b.y0, shape.y0),
+                                                            std::max(b.x1, shape.x1), std::max(b.y1, shape.y1)};
+            } else {
+                maskBoxes[slot] = shape;
+            }
             maskUsed[slot] = true;
             maskIds[slot] = cmd.maskId;
-            maskBoxes[slot] = cmd.texture && cmd.texture->width() > 0 ? QuadBounds(cmd.transform) : IRect{0, 0, 0, 0};
             continue;
         }
         if (cmd.kind == DrawCommand::Kind::MaskEnd) {

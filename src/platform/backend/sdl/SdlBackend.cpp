@@ -7,13 +7,16 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/audio/Audio.h"
 #include "platform/backend/sdl/GpuPainter.h"
+#include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/backend/sdl/SdlMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderModel.h"
 #include "platform/services/Input.h"
 
 namespace dressup {
@@ -189,12 +192,19 @@ double SdlBackend::NowSeconds() {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+const DrawList& SdlBackend::CurrentList() const {
+    static const DrawList empty;
+    if (!source_) return RenderModel::CurrentDrawList();
+    const DrawList* list = source_();
+    return list ? *list : empty;
+}
+
 void SdlBackend::Install() {
-    Engine::Get().AddFrameHook(FramePhase::Render, [this] {
-        static const DrawList empty;
-        const DrawList* list = source_ ? source_() : nullptr;
-        DrawFrame(list ? *list : empty);
-    });
+    Engine::Get().AddFrameHook(FramePhase::Render, [this] { DrawFrame(CurrentList()); });
+    if (mixer_ && !deviceInstalled_) {
+        Audio::SetDevice(std::make_unique<sdl::SdlAudioDevice>(*mixer_));
+        deviceInstalled_ = true;
+    }
 }
 
 void SdlBackend::DrawFrame(const DrawList& list) {
@@ -215,9 +225,7 @@ bool SdlBackend::Screenshot(const std::string& path) {
     }
     if (!offscreen_) {
         // The window's back buffer is gone once presented: draw the same list again on the CPU.
-        static const DrawList empty;
-        const DrawList* list = source_ ? source_() : nullptr;
-        painter_->Paint(list ? *list : empty, width_, height_);
+        painter_->Paint(CurrentList(), width_, height_);
     }
     std::vector<std::uint8_t> rgba;
     painter_->CopyRgba(rgba);
@@ -231,6 +239,8 @@ std::uint64_t SdlBackend::uploads() const {
 }
 
 void SdlBackend::Shutdown() {
+    if (deviceInstalled_) Audio::SetDevice(nullptr);  // the device refers to our mixer
+    deviceInstalled_ = false;
     mixer_.reset();
     if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlAudio_ = false;

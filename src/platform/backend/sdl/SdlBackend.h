@@ -44,7 +44,8 @@ class SdlMixer;
 
 class SdlBackend : public Backend {
 public:
-    // What to draw each frame; null draws the clear colour only.
+    // What to draw each frame (by default the render model's list); a source returning null
+    // draws nothing.
     using DrawListSource = std::function<const DrawList*()>;
 
     SdlBackend();
@@ -74,11 +75,12 @@ public:
 
 private:
     void UpdateSize();
+    const DrawList& CurrentList() const;
     void ToggleFullscreen();
 
     BackendOptions options_;
     bool ready_ = false, offscreen_ = false, quit_ = false, sdlVideo_ = false, sdlAudio_ = false;
-    bool drewFrame_ = false;
+    bool drewFrame_ = false, deviceInstalled_ = false;
     int width_ = 0, height_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -10,6 +10,10 @@
 #include "platform/core/Log.h"
 
 namespace dressup::sdl {
+namespace {
+// Voice serials are never reused within a run, even across reopened devices.
+std::uint64_t g_nextSerial = 1;
+}  // namespace
 
 std::unique_ptr<SdlMixer> SdlMixer::Open() {
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
@@ -77,7 +81,7 @@ Voice SdlMixer::Play(std::uint64_t key, float volume, bool loop) {
     const int channel = Mix_PlayChannel(-1, it->second.chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) return {};
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    serials_[channel] = nextSerial_++;
+    serials_[channel] = g_nextSerial++;
     return {channel, serials_[channel]};
 }
 
@@ -91,7 +95,19 @@ void SdlMixer::Stop(Voice voice) {
     serials_[voice.channel] = 0;
 }
 
-bool SdlMixer::IsPlaying(Voice voice) const { return Owns(voice) && Mix_Playing(voice.channel) != 0; }
+bool SdlMixer::IsPlaying(Voice voice) const {
+    return Owns(voice) && Mix_Playing(voice.channel) != 0 && Mix_Paused(voice.channel) == 0;
+}
+
+void SdlMixer::Pause(Voice voice, bool paused) {
+    if (!Owns(voice)) return;
+    if (paused) Mix_Pause(voice.channel);
+    else Mix_Resume(voice.channel);
+}
+
+bool SdlMixer::IsPaused(Voice voice) const {
+    return Owns(voice) && Mix_Playing(voice.channel) != 0 && Mix_Paused(voice.channel) != 0;
+}
 
 void SdlMixer::SetVolume(Voice voice, float volume) {
     if (Owns(voice)) Mix_Volume(voice.channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));

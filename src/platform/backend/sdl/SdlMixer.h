@@ -38,6 +38,9 @@ public:
     void Stop(Voice voice);
     bool IsPlaying(Voice voice) const;
     void SetVolume(Voice voice, float volume);
+    void Pause(Voice voice, bool paused);
+    // True while the voice is alive and paused.
+    bool IsPaused(Voice voice) const;
     void StopAll();
 
     int frequency() const { return frequency_; }
@@ -53,7 +56,6 @@ private:
     };
     std::unordered_map<std::uint64_t, Clip> clips_;
     std::uint64_t serials_[kChannels] = {};
-    std::uint64_t nextSerial_ = 1;
     int frequency_ = 0, channels_ = 0;
     std::uint16_t format_ = 0;
 };

@@ -78,6 +78,8 @@ void PixelImage::Analyse() {
     rowFirst.assign(static_cast<std::size_t>(std::max(height, 0)), 0);
     rowEnd.assign(rowFirst.size(), 0);
     rowOpaque.assign(rowFirst.size(), 0);
+    solidFirst.assign(rowFirst.size(), 0);
+    solidEnd.assign(rowFirst.size(), 0);
     opaque = !empty();
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * width;
@@ -89,6 +91,15 @@ void PixelImage::Analyse() {
         rowFirst[y] = static_cast<std::uint16_t>(first);
         rowEnd[y] = static_cast<std::uint16_t>(end);
         rowOpaque[y] = rowSolid ? 1 : 0;
+        int bestStart = 0, bestLen = 0;
+        for (int x = first; x < end;) {
+            if ((row[x] >> 24) != 255) { ++x; continue; }
+            const int start = x;
+            while (x < end && (row[x] >> 24) == 255) ++x;
+            if (x - start > bestLen) bestStart = start, bestLen = x - start;
+        }
+        solidFirst[y] = static_cast<std::uint16_t>(bestStart);
+        solidEnd[y] = static_cast<std::uint16_t>(bestStart + bestLen);
         if (!(rowSolid && first == 0 && end == width)) opaque = false;
     }
 }
@@ -261,7 +272,7 @@ void SoftRaster::DrawBand(int bandY0, int bandY1) {
         if (op.kind == RasterOp::Kind::MaskBegin) {
             if (op.writeSlot < 0 || op.writeSlot >= kMaskSlots) continue;
             std::uint8_t* m = masks_.data() + plane * op.writeSlot;
-            std::fill(m + bandY0 * W, m + bandY1 * W, std::uint8_t{0});
+            if (!op.addToMask) std::fill(m + bandY0 * W, m + bandY1 * W, std::uint8_t{0});
             if (!op.image || op.image->empty()) continue;
             const PixelImage& img = *op.image;
             for (int y = ya; y < yb; ++y) {
@@ -274,6 +285,8 @@ void SoftRaster::DrawBand(int bandY0, int bandY1) {
         }
         if (ya >= yb || xa >= xb) continue;
         const std::uint8_t* mask = (op.maskSlot >= 0 && op.maskSlot < kMaskSlots) ? masks_.data() + plane * op.maskSlot : nullptr;
+        // A pixel is hidden when its coverage is the wrong way round for the op.
+        const bool hideCovered = op.outsideMask;
         if (op.kind == RasterOp::Kind::Solid) {
             const std::uint32_t c = op.solid;
             if ((c >> 24) == 0) continue;
@@ -282,7 +295,7 @@ void SoftRaster::DrawBand(int bandY0, int bandY1) {
                 std::uint32_t* row = frame_.data() + y * W;
                 const std::uint8_t* mrow = mask ? mask + y * W : nullptr;
                 ScanRow(op, y, xa, xb, [&](int x, int, int) {
-                    if (mrow && !mrow[x]) return;
+                    if (mrow && (mrow[x] != 0) == hideCovered) return;
                     row[x] = opaqueColour ? c : Over(c, row[x]);
                 });
             }
@@ -303,12 +316,18 @@ void SoftRaster::DrawBand(int bandY0, int bandY1) {
                 const std::uint32_t* src = img.pixels.data() + static_cast<std::size_t>(iy) * img.width;
                 std::uint32_t* dst = frame_.data() + y * W + op.blitDx;
                 const std::uint8_t* mrow = mask ? mask + y * W + op.blitDx : nullptr;
-                if (plain && !mrow && img.rowOpaque[iy]) {
-                    std::memcpy(dst + s, src + s, static_cast<std::size_t>(e - s) * sizeof(std::uint32_t));
-                    continue;
+                int cs = s, ce = s;  // the part copied as is
+                if (plain && !mrow) {
+                    cs = std::clamp(static_cast<int>(img.solidFirst[iy]), s, e);
+                    ce = std::clamp(static_cast<int>(img.solidEnd[iy]), cs, e);
+                    if (ce > cs) std::memcpy(dst + cs, src + cs, static_cast<std::size_t>(ce - cs) * sizeof(std::uint32_t));
                 }
                 for (int i = s; i < e; ++i) {
-                    if (mrow && !mrow[i]) continue;
+                    if (i == cs && ce > cs) {
+                        i = ce - 1;
+                        continue;
+                    }
+                    if (mrow && (mrow[i] != 0) == hideCovered) continue;
                     std::uint32_t p = src[i];
                     if (!plain) p = Tinted(p, op);
                     const std::uint32_t a = p >> 24;
@@ -322,7 +341,7 @@ void SoftRaster::DrawBand(int bandY0, int bandY1) {
             std::uint32_t* row = frame_.data() + y * W;
             const std::uint8_t* mrow = mask ? mask + y * W : nullptr;
             ScanRow(op, y, xa, xb, [&](int x, int ix, int iy) {
-                if (mrow && !mrow[x]) return;
+                if (mrow && (mrow[x] != 0) == hideCovered) return;
                 std::uint32_t p = img.pixels[static_cast<std::size_t>(iy) * img.width + ix];
                 if (!plain) p = Tinted(p, op);
                 const std::uint32_t a = p >> 24;

@@ -21,6 +21,7 @@ struct PixelImage {
     std::vector<std::uint32_t> pixels;
     std::vector<std::uint16_t> rowFirst, rowEnd;  // visible pixels of row y are [first, end)
     std::vector<std::uint8_t> rowOpaque;           // 1 when every pixel of [first, end) has alpha 255
+    std::vector<std::uint16_t> solidFirst, solidEnd;  // the row's longest run of alpha 255 (copied as is)
     bool opaque = false;                           // every pixel has alpha 255
 
     bool empty() const { return width <= 0 || height <= 0; }
@@ -50,7 +51,9 @@ struct RasterOp {
     bool blit = false;
     int blitDx = 0, blitDy = 0;            // screen = image + (blitDx, blitDy)
     int maskSlot = -1;                     // Image/Solid: drawn only where this mask has coverage
+    bool outsideMask = false;              // ... or, when set, only where it has none
     int writeSlot = -1;                    // MaskBegin/MaskEnd: which mask buffer
+    bool addToMask = false;                // MaskBegin: add the shape to the mask's earlier ones
 };
 
 class SoftRaster {

@@ -137,6 +137,35 @@ TEST_P(DrawingTest, InsideMaskDrawsOnlyWhereTheMaskHasAlpha) {
     ExpectPixel(100, 10, kBlack);
 }
 
+TEST_P(DrawingTest, ShapesOfOneMaskAddUpAndOutsideMaskDrawsTheRest) {
+    auto shape = Solid("shape", 8, 8, kWhite);
+    auto red = Solid("red", 4, 4, kRed), blue = Solid("blue", 4, 4, kBlue);
+    DrawCommand left = Image(*shape, 0, 0, 20, 20), right = Image(*shape, 60, 0, 20, 20);
+    for (DrawCommand* c : {&left, &right}) {
+        c->kind = DrawCommand::Kind::MaskBegin;
+        c->maskId = 1;
+    }
+    DrawCommand inside = Image(*red, 0, 0, 100, 20);
+    inside.insideMask = true;
+    inside.maskId = 1;
+    DrawCommand outside = Image(*blue, 0, 0, 100, 40);
+    outside.outsideMask = true;
+    outside.maskId = 1;
+    DrawCommand end;
+    end.kind = DrawCommand::Kind::MaskEnd;
+    end.maskId = 1;
+    DrawCommand outsideOfNothing = Image(*blue, 120, 0, 20, 20);  // its mask has ended: all of it shows
+    outsideOfNothing.outsideMask = true;
+    outsideOfNothing.maskId = 1;
+    list.commands = {left, right, inside, outside, end, outsideOfNothing};
+    Paint();
+    ExpectPixel(10, 10, kRed);   // first shape
+    ExpectPixel(70, 10, kRed);   // second shape, not wiped by the first's begin
+    ExpectPixel(40, 10, kBlue);  // between the shapes: outside the mask
+    ExpectPixel(10, 30, kBlue);
+    ExpectPixel(130, 10, kBlue);
+}
+
 TEST_P(DrawingTest, FillAmountShowsThatShareOfTheImage) {
     struct Case {
         bool horizontal;
