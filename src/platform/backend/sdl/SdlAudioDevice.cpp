@@ -9,6 +9,7 @@ namespace dressup::sdl {
 AudioDevice::Voice SdlAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
     if (!mixer_.IsLoaded(clip.id())) {
         const std::vector<std::int16_t>& samples = clip.Samples();
+        if (samples.empty()) return 0;  // the clip has logged why it cannot be decoded
         if (!mixer_.Load(clip.id(), clip.name, samples.data(), samples.size(), clip.channels, clip.frequency)) return 0;
     }
     const sdl::Voice v = mixer_.Play(clip.id(), volume, loop);

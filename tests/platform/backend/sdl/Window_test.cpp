@@ -1,0 +1,124 @@
+// The real window (needs a display: run under xvfb-run -a), and how SDL's input reaches the engine.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlInput.h"
+#include "platform/data/Resources.h"
+#include "platform/render/Camera.h"
+#include "platform/services/Input.h"
+#include "support/EngineFixture.h"
+
+namespace dressup {
+namespace {
+
+TEST(SdlKeys, MapsToEngineKeys) {
+    const std::pair<SDL_Keycode, KeyCode> cases[] = {
+        {SDLK_a, KeyCode::A},           {SDLK_q, KeyCode::Q},         {SDLK_z, KeyCode::Z},
+        {SDLK_0, KeyCode::Alpha0},      {SDLK_7, KeyCode::Alpha7},    {SDLK_F1, KeyCode::F1},
+        {SDLK_F11, KeyCode::F11},       {SDLK_F12, KeyCode::F12},     {SDLK_SPACE, KeyCode::Space},
+        {SDLK_RETURN, KeyCode::Return}, {SDLK_KP_ENTER, KeyCode::Return}, {SDLK_ESCAPE, KeyCode::Escape},
+        {SDLK_AC_BACK, KeyCode::Escape}, {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_TAB, KeyCode::Tab},
+        {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_DOWN, KeyCode::DownArrow}, {SDLK_KP_PLUS, KeyCode::Plus},
+        {SDLK_EQUALS, KeyCode::Plus},   {SDLK_MINUS, KeyCode::Minus}, {SDLK_F13, KeyCode::None},
+        {SDLK_LSHIFT, KeyCode::None},
+    };
+    for (auto [sdlKey, key] : cases) EXPECT_EQ(key, sdl::KeyFromSdl(sdlKey)) << SDL_GetKeyName(sdlKey);
+}
+
+TEST(SdlPointer, WindowPointsBecomeBottomLeftDrawablePixels) {
+    struct Case {
+        float x, y;
+        int ww, wh, dw, dh;
+        Vector2 expected;
+    };
+    const Case cases[] = {
+        {0, 0, 1280, 720, 1280, 720, {0, 720}},       // top-left corner
+        {100, 700, 1280, 720, 1280, 720, {100, 20}},
+        {100, 50, 640, 360, 1280, 720, {200, 620}},   // high-DPI: 2 drawable pixels per window unit
+        {640, 360, 640, 360, 1280, 720, {1280, 0}},
+    };
+    for (const Case& c : cases) {
+        const Vector2 p = sdl::WindowToScreen(c.x, c.y, c.ww, c.wh, c.dw, c.dh);
+        EXPECT_FLOAT_EQ(c.expected.x, p.x);
+        EXPECT_FLOAT_EQ(c.expected.y, p.y);
+    }
+}
+
+class WindowTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        test::EngineTest::SetUp();
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run -a)";
+        Resources::SetAssetsFolder(DRESSUP_ASSETS_DIR);
+        InputBackend::Install();
+    }
+};
+
+TEST_F(WindowTest, OpensDrawsTakesInputAndClosesOnQuit) {
+    SdlBackend backend;
+    BackendOptions options;
+    options.width = 320;
+    options.height = 200;
+    options.vsync = false;
+    ASSERT_TRUE(backend.Init(options));
+    EXPECT_EQ(backend.width(), Screen::width());
+    EXPECT_EQ(backend.height(), Screen::height());
+    EXPECT_GE(Screen::width(), 320);
+
+    std::vector<std::uint8_t> rgba(4 * 4 * 4, 255);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i + 1] = rgba[i + 2] = 0;  // red
+    const Texture red("red", 4, 4, rgba);
+    DrawList list;
+    list.clearColor = Color::FromBytes(0, 0, 80);
+    DrawCommand c;
+    c.texture = &red;
+    c.source = {0, 0, 4, 4};
+    c.transform = {50, 0, 0, 50, 10, 10};
+    list.commands.push_back(c);
+    backend.SetDrawListSource([&] { return &list; });
+    backend.Install();
+    ASSERT_TRUE(backend.PumpEvents());
+    Run(2);
+    const std::string path = (tempDir() / "window.png").string();
+    ASSERT_TRUE(backend.Screenshot(path));
+    const auto px = backend.painter().PixelAt(20, 20);
+    EXPECT_EQ(255, px[0]);
+    EXPECT_EQ(0, px[2]);
+
+    // A left click at window point (30, 40): pressed at screen (30, height - 40) in drawable pixels.
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 30;
+    e.button.y = 40;
+    e.button.windowID = 0;
+    SDL_PushEvent(&e);
+    ASSERT_TRUE(backend.PumpEvents());
+    Run(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(SDL_GetWindowFromID(1), &ww, &wh);
+    const float scale = ww > 0 ? static_cast<float>(backend.width()) / ww : 1;
+    EXPECT_NEAR(30 * scale, Input::mousePosition().x, 1);
+    EXPECT_NEAR(backend.height() - 40 * scale, Input::mousePosition().y, 1);
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_q;
+    SDL_PushEvent(&key);
+    ASSERT_TRUE(backend.PumpEvents());
+    Run(1);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Q));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(backend.PumpEvents());
+    backend.Shutdown();
+}
+
+}  // namespace
+}  // namespace dressup
