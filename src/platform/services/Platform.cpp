@@ -1,11 +1,14 @@
 #include "platform/Platform.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/data/Resources.h"
 #include "platform/physics2d/Physics2D.h"
+#include "platform/render/RenderModel.h"
 #include "platform/scene/SceneData.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Ads.h"
 #include "platform/services/Input.h"
+#include "platform/ui/UI.h"
 #include "platform/core/Engine.h"
 
 namespace dressup {
@@ -14,12 +17,20 @@ namespace dressup {
 void RegisterPlatformTypes() {
     RegisterDataResources();
     RegisterSceneResources();
+    RegisterRenderComponents();
+    RegisterRenderResources();
+    RegisterUiComponents();
+    RegisterAudioComponents();
+    RegisterAudioResources();
     RegisterPhysicsComponents();
 }
 
 void InstallPlatform() {
     InputBackend::Install();
     SceneManager::Install();
+    InstallRender();
+    InstallUi();
+    InstallAudio();
     // The ads SDK runs on real time: a paused game (time scale 0) must still see an advert end.
     Engine::Get().AddFrameHook(FramePhase::Input, [] { Ads::Tick(Engine::Get().unscaledDeltaTime()); });
     InstallPhysics();
