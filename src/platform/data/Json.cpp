@@ -136,4 +136,41 @@ double ShortestDoubleForFloat(float f) {
     return d;
 }
 
+namespace json_detail {
+
+bool ReadFloats(const ordered_json& j, float* out, std::size_t minCount, std::size_t maxCount, JsonReadContext& ctx,
+                const char* expected) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
+        ctx.Error(std::string("expected ") + expected + ", found " + j.dump());
+        return false;
+    }
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) {
+            ctx.Error(std::string("expected ") + expected + ", found " + j.dump());
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
+    return true;
+}
+
+bool ReadHexColor(const std::string& text, Color& out) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+    std::uint32_t v = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const char ch = text[i];
+        int d;
+        if (ch >= '0' && ch <= '9') d = ch - '0';
+        else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
+        else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
+        else return false;
+        v = (v << 4) | static_cast<std::uint32_t>(d);
+    }
+    if (text.size() == 7) v = (v << 8) | 0xFF;
+    out = Color::FromBytes((v >> 24) & 0xFF, (v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    return true;
+}
+
+}  // namespace json_detail
+
 }  // namespace dressup

@@ -28,6 +28,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Math.h"
+
 namespace dressup {
 
 using ordered_json = nlohmann::ordered_json;
@@ -346,6 +348,72 @@ private:
     static bool Mismatch(const char* expected, const ordered_json& j, JsonReadContext& ctx) {
         ctx.Error(std::string("expected ") + expected + ", found " + JsonTypeName(j));
         return false;
+    }
+};
+
+// The engine's value types: written as objects ({"x":..}, colours as r, g, b, a); read from
+// the shorter forms that hand-written scene files use as well: [x, y, z], rotations as Euler
+// degrees [x, y, z] (or one number, the 2D angle), colours as "#RRGGBB[AA]" or [r, g, b, a].
+namespace json_detail {
+bool ReadFloats(const ordered_json& j, float* out, std::size_t minCount, std::size_t maxCount,
+                JsonReadContext& ctx, const char* expected);
+bool ReadHexColor(const std::string& text, Color& out);
+}  // namespace json_detail
+
+template <>
+struct JsonCodec<Vector2> {
+    static void Write(ordered_json& out, const Vector2& v, JsonWriteContext& ctx) { JsonWriteFields(out, v, ctx); }
+    static bool Read(const ordered_json& j, Vector2& v, JsonReadContext& ctx) {
+        if (j.is_object()) return JsonReadFields(j, v, ctx);
+        float f[2] = {v.x, v.y};
+        if (!json_detail::ReadFloats(j, f, 2, 2, ctx, "[x, y]")) return false;
+        v = {f[0], f[1]};
+        return true;
+    }
+};
+
+template <>
+struct JsonCodec<Vector3> {
+    static void Write(ordered_json& out, const Vector3& v, JsonWriteContext& ctx) { JsonWriteFields(out, v, ctx); }
+    static bool Read(const ordered_json& j, Vector3& v, JsonReadContext& ctx) {
+        if (j.is_object()) return JsonReadFields(j, v, ctx);
+        float f[3] = {v.x, v.y, 0};
+        if (!json_detail::ReadFloats(j, f, 2, 3, ctx, "[x, y, z]")) return false;
+        v = {f[0], f[1], j.size() == 3 ? f[2] : 0.0f};
+        return true;
+    }
+};
+
+template <>
+struct JsonCodec<Quaternion> {
+    static void Write(ordered_json& out, const Quaternion& q, JsonWriteContext& ctx) { JsonWriteFields(out, q, ctx); }
+    static bool Read(const ordered_json& j, Quaternion& q, JsonReadContext& ctx) {
+        if (j.is_object()) return JsonReadFields(j, q, ctx);
+        if (j.is_number()) {
+            q = Quaternion::Euler(0, 0, j.get<float>());
+            return true;
+        }
+        float f[3] = {0, 0, 0};
+        if (!json_detail::ReadFloats(j, f, 3, 3, ctx, "Euler angles [x, y, z] in degrees")) return false;
+        q = Quaternion::Euler(f[0], f[1], f[2]);
+        return true;
+    }
+};
+
+template <>
+struct JsonCodec<Color> {
+    static void Write(ordered_json& out, const Color& c, JsonWriteContext& ctx) { JsonWriteFields(out, c, ctx); }
+    static bool Read(const ordered_json& j, Color& c, JsonReadContext& ctx) {
+        if (j.is_object()) return JsonReadFields(j, c, ctx);
+        if (j.is_string()) {
+            if (json_detail::ReadHexColor(j.get_ref<const std::string&>(), c)) return true;
+            ctx.Error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + j.dump());
+            return false;
+        }
+        float f[4] = {1, 1, 1, 1};
+        if (!json_detail::ReadFloats(j, f, 3, 4, ctx, "a colour [r, g, b, a]")) return false;
+        c = {f[0], f[1], f[2], j.size() == 4 ? f[3] : 1.0f};
+        return true;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneData.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 
 #include "platform/core/Engine.h"
@@ -14,13 +15,18 @@ std::string LoadContext::Where() const {
     std::string w = file;
     if (!objectPath.empty()) w += ": object " + objectPath;
     if (!componentType.empty()) w += " (" + componentType + ")";
-    if (!fieldPath.empty()) w += "." + fieldPath;
     return w;
 }
 
-void LoadContext::Error(const std::string& message, const std::string& consequence) {
+void LoadContext::Report(const std::string& field, const std::string& message, const std::string& consequence) {
     ++errors;
-    Log::Error(Where() + ": " + message + "; " + consequence);
+    Log::Error(Where() + (field.empty() ? "" : "." + field) + ": " + message + "; " + consequence);
+}
+
+void LoadContext::FlushIssues() {
+    for (const JsonReadIssue& i : issues)
+        Report(i.path, i.message, i.unknownField ? "it is ignored" : "the field keeps its default");
+    issues.clear();
 }
 
 SceneObject* LoadContext::FindByPath(const std::string& path) const {
@@ -42,48 +48,38 @@ SceneObject* LoadContext::FindByPath(const std::string& path) const {
     return cur;
 }
 
-void LoadContext::ResolveReferences() {
-    auto list = std::move(pending);
-    pending.clear();
-    for (auto& p : list) {
-        SceneObject* obj = nullptr;
-        Component* comp = nullptr;
-        std::string shown;
-        if (p.value.is_string()) {
-            shown = "\"" + p.value.get<std::string>() + "\"";
-            obj = FindByPath(p.value.get<std::string>());
-        } else if (p.value.is_object() && p.value.contains("$local")) {
-            const auto i = p.value["$local"].get<std::size_t>();
-            if (i < objects.size()) obj = objects[i];
-            if (obj && p.value.contains("$c")) {
-                const auto k = p.value["$c"].get<std::size_t>();
-                if (k < obj->components().size()) comp = obj->components()[k].get();
-            }
-            shown = "copy index " + std::to_string(i);
-        } else if (p.value.is_object() && p.value.contains("$ext")) {
-            const auto i = p.value["$ext"].get<std::size_t>();
-            Object* target = i < external.size() ? external[i] : nullptr;
-            if (auto* o = dynamic_cast<SceneObject*>(target)) obj = o;
-            else if (auto* t = dynamic_cast<Transform*>(target)) obj = &t->sceneObject();
-            else if (auto* c = dynamic_cast<Component*>(target)) { comp = c; obj = &c->sceneObject(); }
-            if (!target) continue;  // the original pointed at nothing
-            shown = "an outside object";
-        } else {
-            ++errors;
-            Log::Error(p.where + ": a reference must be an object path, found " + p.value.dump() +
-                       "; the reference stays empty");
-            continue;
-        }
-        if (!obj) {
-            ++errors;
-            Log::Error(p.where + ": reference " + shown + " points at no object; the reference stays empty");
-            continue;
-        }
-        if (!p.assign(obj, comp)) {
-            ++errors;
-            Log::Error(p.where + ": object " + shown + " has no component of the referenced kind; the reference stays empty");
-        }
+bool LoadContext::Resolve(const Json& value, SceneObject*& obj, Component*& comp) {
+    obj = nullptr;
+    comp = nullptr;
+    if (value.is_string()) {
+        obj = FindByPath(value.get<std::string>());
+        if (!obj) Error("reference " + value.dump() + " points at no object");
+        return obj != nullptr;
     }
+    auto index = [&](const char* key, std::size_t& out) {
+        auto it = value.find(key);
+        if (it == value.end() || !it->is_number_integer() || it->get<long long>() < 0) return false;
+        out = it->get<std::size_t>();
+        return true;
+    };
+    std::size_t i = 0, k = 0;
+    if (value.is_object() && index("$local", i)) {
+        if (i < objects.size()) obj = objects[i];
+        if (obj && index("$c", k) && k < obj->components().size()) comp = obj->components()[k].get();
+    } else if (value.is_object() && index("$ext", i)) {
+        Object* target = i < external.size() ? external[i] : nullptr;
+        if (auto* o = dynamic_cast<SceneObject*>(target)) obj = o;
+        else if (auto* t = dynamic_cast<Transform*>(target)) obj = &t->sceneObject();
+        else if (auto* c = dynamic_cast<Component*>(target)) {
+            comp = c;
+            obj = &c->sceneObject();
+        }
+    } else {
+        Error("a reference must be an object path, found " + value.dump());
+        return false;
+    }
+    if (!obj) Error("reference " + value.dump() + " points at no object");
+    return obj != nullptr;
 }
 
 int WriteContext::IndexOf(const SceneObject* o) const {
@@ -92,37 +88,15 @@ int WriteContext::IndexOf(const SceneObject* o) const {
     return it == subtree->end() ? -1 : static_cast<int>(it - subtree->begin());
 }
 
-void FieldReader::ReportUnknown(std::initializer_list<const char*> ignored) {
-    if (!ctx_.reportUnknownFields || !obj_.is_object()) return;
-    for (auto it = obj_.begin(); it != obj_.end(); ++it) {
-        if (seen_.count(it.key())) continue;
-        bool skip = false;
-        for (const char* i : ignored) skip |= it.key() == i;
-        if (skip) continue;
-        const std::string saved = ctx_.fieldPath;
-        ctx_.fieldPath = saved.empty() ? it.key() : saved + "." + it.key();
-        ctx_.Error("unknown field", "it is ignored");
-        ctx_.fieldPath = saved;
-    }
-}
-
-namespace fields {
-
-void ReadRefValue(const Json& j, LoadContext& ctx, bool wantsComponent,
-                  std::function<bool(SceneObject*, Component*)> assign) {
-    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return;
-    ctx.pending.push_back({j, ctx.Where(), std::move(assign), wantsComponent});
-}
-
-Json WriteRefValue(const Object* target, WriteContext& ctx) {
+Json WriteContext::RefValue(const Object* target) {
     if (!target) return nullptr;
     const SceneObject* obj = dynamic_cast<const SceneObject*>(target);
     const Component* comp = dynamic_cast<const Component*>(target);
     if (auto* t = dynamic_cast<const Transform*>(target)) obj = &t->sceneObject();
     if (comp) obj = &comp->sceneObject();
     if (!obj) return nullptr;
-    if (ctx.subtree) {
-        const int idx = ctx.IndexOf(obj);
+    if (subtree) {
+        const int idx = IndexOf(obj);
         if (idx >= 0) {
             Json j{{"$local", idx}};
             if (comp) {
@@ -132,15 +106,13 @@ Json WriteRefValue(const Object* target, WriteContext& ctx) {
             }
             return j;
         }
-        if (ctx.external) {
-            ctx.external->push_back(const_cast<Object*>(target));
-            return Json{{"$ext", ctx.external->size() - 1}};
+        if (external) {
+            external->push_back(const_cast<Object*>(target));
+            return Json{{"$ext", external->size() - 1}};
         }
     }
     return obj->Path();
 }
-
-}  // namespace fields
 
 // ---------------------------------------------------------------- registry
 
@@ -190,142 +162,151 @@ void ComponentRegistry::Clear() {
 
 namespace {
 
-void ReadTransformField(const Json& entry, const char* key, LoadContext& ctx, auto& value) {
-    auto it = entry.find(key);
-    if (it == entry.end()) return;
-    ctx.fieldPath = key;
-    fields::Read(*it, value, ctx);
-    ctx.fieldPath.clear();
-}
+// A component made in the first pass, whose fields are read in the second.
+struct PendingFields {
+    Component* component;
+    const ComponentType* type;
+    const Json* entry;
+    std::string objectPath;
+};
 
-SceneObject* BuildOne(const Json& rawEntry, LoadContext& ctx, Transform* parent, Scene* scene, int depth) {
-    const std::string parentPath = parent ? parent->sceneObject().Path() : std::string();
-    if (!rawEntry.is_object()) {
-        ctx.objectPath = parentPath;
-        ctx.Error("an object entry must be a JSON object, found " + std::string(rawEntry.type_name()),
-                  "the entry is skipped");
-        return nullptr;
+struct Builder {
+    LoadContext& ctx;
+    Scene* scene;
+    std::vector<PendingFields> pending;
+    std::deque<Json> merged;  // template entries with their overrides; stable addresses
+
+    template <class T> void ReadObjectField(const Json& entry, const char* key, T& value) {
+        auto it = entry.find(key);
+        if (it == entry.end()) return;
+        JsonReadContext::Scope scope(ctx, std::string_view(key));
+        JsonCodec<T>::Read(*it, value, ctx);
     }
-    if (depth > 64) {
-        ctx.objectPath = parentPath;
-        ctx.Error("objects nested more than 64 deep (a template that contains itself?)", "the entry is skipped");
-        return nullptr;
-    }
-    // A template entry: the template's tree, with this entry's overrides.
-    const Json* entry = &rawEntry;
-    Json merged;
-    if (auto t = rawEntry.find("template"); t != rawEntry.end()) {
-        const Template* tmpl = t->is_string() ? Resources::Load<Template>(t->get<std::string>()) : nullptr;
-        if (!tmpl) {
+
+    SceneObject* Build(const Json& rawEntry, Transform* parent, int depth) {
+        const std::string parentPath = parent ? parent->sceneObject().Path() : std::string();
+        ctx.componentType.clear();
+        if (!rawEntry.is_object()) {
             ctx.objectPath = parentPath;
-            ctx.Error("template " + t->dump() + " could not be loaded", "the entry is skipped");
+            ctx.Report("", "an object entry must be a JSON object, found " + JsonTypeName(rawEntry), "the entry is skipped");
             return nullptr;
         }
-        merged = tmpl->root;
-        for (const char* key : {"name", "active", "position", "rotation", "scale"})
-            if (rawEntry.contains(key)) merged[key] = rawEntry[key];
-        if (rawEntry.contains("children") && rawEntry["children"].is_array()) {
-            if (!merged.contains("children")) merged["children"] = Json::array();
-            for (const auto& c : rawEntry["children"]) merged["children"].push_back(c);
+        if (depth > 64) {
+            ctx.objectPath = parentPath;
+            ctx.Report("", "objects nested more than 64 deep (a template that contains itself?)", "the entry is skipped");
+            return nullptr;
         }
-        entry = &merged;
-    }
-
-    std::string name = "GameObject";
-    if (auto n = entry->find("name"); n != entry->end() && n->is_string()) name = n->get<std::string>();
-    SceneObject& obj = Engine::Get().CreateObjectForLoading(name, parent, scene);
-    ctx.objects.push_back(&obj);
-    if (!parent) ctx.roots.push_back(&obj);
-    ctx.objectPath = obj.Path();
-    ctx.componentType.clear();
-
-    for (auto it = entry->begin(); it != entry->end(); ++it) {
-        static const char* known[] = {"name", "active", "position", "rotation", "scale", "components", "children",
-                                      "template"};
-        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
-            std::end(known)) {
-            ctx.fieldPath = it.key();
-            ctx.Error("unknown field", "it is ignored");
-            ctx.fieldPath.clear();
+        // A template entry: the template's tree, with this entry's overrides.
+        const Json* entry = &rawEntry;
+        if (auto t = rawEntry.find("template"); t != rawEntry.end()) {
+            const Template* tmpl = t->is_string() ? Resources::Load<Template>(t->get<std::string>()) : nullptr;
+            if (!tmpl) {
+                ctx.objectPath = parentPath;
+                ctx.Report("template", "template " + t->dump() + " could not be loaded", "the entry is skipped");
+                return nullptr;
+            }
+            Json m = tmpl->root;
+            for (const char* key : {"name", "active", "position", "rotation", "scale"})
+                if (rawEntry.contains(key)) m[key] = rawEntry[key];
+            if (rawEntry.contains("children") && rawEntry["children"].is_array()) {
+                if (!m.contains("children") || !m["children"].is_array()) m["children"] = Json::array();
+                for (const auto& c : rawEntry["children"]) m["children"].push_back(c);
+            }
+            merged.push_back(std::move(m));
+            entry = &merged.back();
         }
-    }
-    bool active = true;
-    ReadTransformField(*entry, "active", ctx, active);
-    obj.SetActive(active);
-    Vector3 pos = obj.transform().localPosition(), scale = obj.transform().localScale();
-    Quaternion rot = obj.transform().localRotation();
-    ReadTransformField(*entry, "position", ctx, pos);
-    ReadTransformField(*entry, "rotation", ctx, rot);
-    ReadTransformField(*entry, "scale", ctx, scale);
-    obj.transform().SetLocalPosition(pos);
-    obj.transform().SetLocalRotation(rot);
-    obj.transform().SetLocalScale(scale);
 
-    if (auto comps = entry->find("components"); comps != entry->end()) {
-        if (!comps->is_array()) {
-            ctx.fieldPath = "components";
-            ctx.Error("expected a list of components", "no component is added");
-            ctx.fieldPath.clear();
-        } else {
-            for (std::size_t i = 0; i < comps->size(); ++i) {
-                const Json& cj = (*comps)[i];
-                ctx.componentType.clear();
-                ctx.objectPath = obj.Path();
-                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-                    ctx.fieldPath = "components[" + std::to_string(i) + "]";
-                    ctx.Error("a component needs a \"type\" text", "the component is skipped");
-                    ctx.fieldPath.clear();
-                    continue;
-                }
-                const std::string typeName = cj["type"].get<std::string>();
-                const ComponentType* type = ComponentRegistry::Find(typeName);
-                ctx.componentType = typeName;
-                if (!type) {
-                    ctx.Error("unknown component type", "the component is skipped; the rest of the object loaded");
-                    continue;
-                }
-                Component& c = obj.AttachComponent(type->create(), typeName);
-                if (auto en = cj.find("enabled"); en != cj.end()) {
-                    bool on = true;
-                    ctx.fieldPath = "enabled";
-                    fields::Read(*en, on, ctx);
-                    ctx.fieldPath.clear();
-                    c.SetEnabled(on);
-                }
-                FieldReader reader(cj, ctx);
-                type->read(c, reader);
-                reader.ReportUnknown({"type", "enabled"});
+        std::string name = "GameObject";
+        if (auto n = entry->find("name"); n != entry->end() && n->is_string()) name = n->get<std::string>();
+        SceneObject& obj = Engine::Get().CreateObjectForLoading(name, parent, scene);
+        ctx.objects.push_back(&obj);
+        if (!parent) ctx.roots.push_back(&obj);
+        ctx.objectPath = obj.Path();
+
+        static constexpr const char* kKnown[] = {"name", "active", "position", "rotation", "scale", "components",
+                                                 "children", "template"};
+        for (auto it = entry->begin(); it != entry->end(); ++it)
+            if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return it.key() == k; }) ==
+                std::end(kKnown))
+                ctx.UnknownField(it.key());
+        bool active = true;
+        Vector3 pos = obj.transform().localPosition(), scale = obj.transform().localScale();
+        Quaternion rot = obj.transform().localRotation();
+        ReadObjectField(*entry, "active", active);
+        ReadObjectField(*entry, "position", pos);
+        ReadObjectField(*entry, "rotation", rot);
+        ReadObjectField(*entry, "scale", scale);
+        ctx.FlushIssues();
+        obj.SetActive(active);
+        obj.transform().SetLocalPosition(pos);
+        obj.transform().SetLocalRotation(rot);
+        obj.transform().SetLocalScale(scale);
+
+        if (auto comps = entry->find("components"); comps != entry->end()) {
+            if (!comps->is_array()) {
+                ctx.Report("components", "expected a list of components", "no component is added");
+            } else {
+                for (std::size_t i = 0; i < comps->size(); ++i) AddComponent(obj, (*comps)[i], i);
             }
         }
-    }
-    ctx.componentType.clear();
-    if (auto kids = entry->find("children"); kids != entry->end()) {
-        if (!kids->is_array()) {
-            ctx.fieldPath = "children";
-            ctx.Error("expected a list of objects", "no child is added");
-            ctx.fieldPath.clear();
-        } else {
-            for (const Json& k : *kids) BuildOne(k, ctx, &obj.transform(), scene, depth + 1);
+        ctx.componentType.clear();
+        if (auto kids = entry->find("children"); kids != entry->end()) {
+            if (!kids->is_array()) {
+                ctx.Report("children", "expected a list of objects", "no child is added");
+            } else {
+                for (const Json& k : *kids) Build(k, &obj.transform(), depth + 1);
+            }
         }
+        return &obj;
     }
-    return &obj;
-}
+
+    void AddComponent(SceneObject& obj, const Json& cj, std::size_t index) {
+        ctx.objectPath = obj.Path();
+        ctx.componentType.clear();
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+            ctx.Report("components[" + std::to_string(index) + "]", "a component needs a \"type\" text",
+                       "the component is skipped");
+            return;
+        }
+        const std::string typeName = cj["type"].get<std::string>();
+        ctx.componentType = typeName;
+        const ComponentType* type = ComponentRegistry::Find(typeName);
+        if (!type) {
+            ctx.Report("", "unknown component type", "the component is skipped; the rest of the object loaded");
+            return;
+        }
+        Component& c = obj.AttachComponent(type->create(), typeName);
+        bool on = true;
+        ReadObjectField(cj, "enabled", on);
+        ctx.FlushIssues();
+        c.SetEnabled(on);
+        pending.push_back({&c, type, &cj, obj.Path()});
+    }
+
+    // Second pass: every object exists now, so references resolve as they are read.
+    void ReadFields() {
+        for (const PendingFields& p : pending) {
+            ctx.objectPath = p.objectPath;
+            ctx.componentType = p.type->name;
+            p.type->read(*p.component, *p.entry, ctx);
+            ctx.FlushIssues();
+        }
+        ctx.objectPath.clear();
+        ctx.componentType.clear();
+    }
+};
 
 std::vector<SceneObject*> Build(const Json& entries, LoadContext& ctx, Transform* parent, Scene* scene,
                                 const std::function<void(SceneObject&)>& beforeActivate = {}) {
     std::vector<SceneObject*> made;
-    const Json* list = &entries;
-    Json single;
+    Builder b{ctx, scene, {}, {}};
     if (entries.is_object()) {
-        single = Json::array({entries});
-        list = &single;
+        if (SceneObject* o = b.Build(entries, parent, 0)) made.push_back(o);
+    } else {
+        for (const Json& e : entries)
+            if (SceneObject* o = b.Build(e, parent, 0)) made.push_back(o);
     }
-    for (const Json& e : *list)
-        if (SceneObject* o = BuildOne(e, ctx, parent, scene, 0)) made.push_back(o);
-    ctx.objectPath.clear();
-    ctx.componentType.clear();
-    ctx.fieldPath.clear();
-    ctx.ResolveReferences();
+    b.ReadFields();
     if (beforeActivate)
         for (SceneObject* o : made) beforeActivate(*o);
     for (SceneObject* o : made) Engine::Get().ActivateLoaded(*o);
@@ -364,13 +345,9 @@ Json WriteObject(const SceneObject& obj, WriteContext& ctx) {
     Json j = Json::object();
     j["name"] = obj.name;
     j["active"] = obj.activeSelf();
-    Json pos, rot, scale;
-    fields::Write(pos, obj.transform().localPosition(), ctx);
-    fields::Write(rot, obj.transform().localRotation(), ctx);
-    fields::Write(scale, obj.transform().localScale(), ctx);
-    j["position"] = pos;
-    j["rotation"] = rot;
-    j["scale"] = scale;
+    j["position"] = ToJson(obj.transform().localPosition(), ctx);
+    j["rotation"] = ToJson(obj.transform().localRotation(), ctx);
+    j["scale"] = ToJson(obj.transform().localScale(), ctx);
     Json comps = Json::array();
     for (const auto& c : obj.components()) {
         const ComponentType* type = ComponentRegistry::FindFor(*c);
@@ -378,8 +355,7 @@ Json WriteObject(const SceneObject& obj, WriteContext& ctx) {
         Json cj = Json::object();
         cj["type"] = type->name;
         cj["enabled"] = c->enabled();
-        FieldWriter w(cj, ctx);
-        type->write(*c, w);
+        type->write(*c, cj, ctx);
         comps.push_back(std::move(cj));
     }
     j["components"] = std::move(comps);
@@ -457,26 +433,18 @@ Json DumpState() {
         j["scene"] = o->scene() ? o->scene()->name : "";
         j["active"] = o->activeSelf();
         j["activeInHierarchy"] = o->activeInHierarchy();
-        Json pos, wpos, rot, scale;
-        fields::Write(pos, o->transform().localPosition(), ctx);
-        fields::Write(wpos, o->transform().position(), ctx);
-        scale = Json::array({o->transform().localScale().x, o->transform().localScale().y,
-                             o->transform().localScale().z});
         const Vector3 e = o->transform().localEulerAngles();
-        j["position"] = pos;
-        j["worldPosition"] = wpos;
-        j["rotation"] = Json::array({e.x, e.y, e.z});
-        j["scale"] = scale;
+        j["position"] = ToJson(o->transform().localPosition(), ctx);
+        j["worldPosition"] = ToJson(o->transform().position(), ctx);
+        j["eulerAngles"] = ToJson(e, ctx);
+        j["scale"] = ToJson(o->transform().localScale(), ctx);
         Json comps = Json::array();
         for (const auto& c : o->components()) {
             const ComponentType* type = ComponentRegistry::FindFor(*c);
             Json cj = Json::object();
             cj["type"] = type ? type->name : (c->typeName().empty() ? "(unregistered)" : c->typeName());
             cj["enabled"] = c->enabled();
-            if (type) {
-                FieldWriter w(cj, ctx);
-                type->write(*c, w);
-            }
+            if (type) type->write(*c, cj, ctx);
             comps.push_back(std::move(cj));
         }
         j["components"] = std::move(comps);

@@ -27,8 +27,9 @@ struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
-    std::function<void(Component&, FieldReader&)> read;
-    std::function<void(const Component&, FieldWriter&)> write;
+    // Reads the component's fields from its entry (members other than "type" and "enabled").
+    std::function<void(Component&, const Json&, LoadContext&)> read;
+    std::function<void(const Component&, Json&, WriteContext&)> write;
 };
 
 // The explicit list of component types that scene data may name (filled in src/app/).
@@ -40,11 +41,19 @@ public:
         t.type = typeid(T);
         t.create = [] { return std::make_unique<T>(); };
         if constexpr (HasFields<T>) {
-            t.read = [](Component& c, FieldReader& r) { static_cast<T&>(c).Fields(r); };
-            t.write = [](const Component& c, FieldWriter& w) { const_cast<T&>(static_cast<const T&>(c)).Fields(w); };
+            t.read = [](Component& c, const Json& j, LoadContext& ctx) {
+                static constexpr std::string_view kOwn[] = {"type", "enabled"};
+                JsonReadFields(j, static_cast<T&>(c), ctx, kOwn);
+            };
+            t.write = [](const Component& c, Json& j, WriteContext& ctx) {
+                JsonWriteFields(j, static_cast<const T&>(c), ctx);
+            };
         } else {
-            t.read = [](Component&, FieldReader&) {};
-            t.write = [](const Component&, FieldWriter&) {};
+            t.read = [](Component&, const Json& j, LoadContext& ctx) {
+                for (auto it = j.begin(); it != j.end(); ++it)
+                    if (it.key() != "type" && it.key() != "enabled") ctx.UnknownField(it.key());
+            };
+            t.write = [](const Component&, Json&, WriteContext&) {};
         }
         Add(std::move(t));
     }

@@ -84,8 +84,8 @@ TEST_F(SceneTest, ErrorsNameFileObjectAndFieldAndTheRestLoads) {
     SceneManager::StartFirstScene("Broken");
     const struct { const char* fragment; } expected[] = {
         {"Scene Broken: object BadType (NoSuchComponent): unknown component type"},
-        {"Scene Broken: object BadType (Linker).count: expected a whole number"},
-        {"Scene Broken: object BadField.wobble: unknown field"},
+        {"Scene Broken: object BadType (Linker).count: expected an integer, found string; the field keeps its default"},
+        {"Scene Broken: object BadField.wobble: unknown field; it is ignored"},
         {"Scene Broken: object BadField (Linker).colour: unknown field"},
         {"Scene Broken: object BadField (Linker).other: reference \"Nowhere/At/All\" points at no object"},
     };
