@@ -1,0 +1,67 @@
+// RenderModel: turns the enabled renderers of the loaded scenes into the frame's DrawList.
+//
+// Built at the Render step of every frame for the main camera (clear colour = its background):
+//  - Sprite renderers and text meshes, enabled on active objects, back to front by sorting layer
+//    index (project settings), then sortingOrder, then creation order. Items outside the screen
+//    and fully transparent ones are left out.
+//  - Batches from draw sources (interface canvases) sort among them with the same key; overlay
+//    batches (screen-space overlay canvases) come after everything else, in their own key order.
+//  - Masks: a SpriteMask, or a sprite renderer whose material writes the mask, covers the
+//    masked renderers (material "visibleInsideMask" / "visibleOutsideMask") of its own sorting
+//    layer (or of its custom range). Consecutive masked commands under the same masks form a
+//    run: MaskBegin for each covering mask (same maskId, shapes added together), the commands
+//    with that maskId, then MaskEnd. An inside-mask renderer that no mask covers is not drawn.
+// Renderers keep themselves in a registry (enable/disable), so building never scans the scene,
+// and the list's storage is reused frame to frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+
+namespace dressup {
+
+class Renderer;
+class SpriteMask;
+
+// One block of commands from a draw source, placed in drawing order like a renderer.
+struct DrawBatch {
+    int sortingLayer = 0;        // SortingLayers::IndexOf(...)
+    int sortingOrder = 0;
+    std::uint64_t sequence = 0;  // tie-break (creation order); lower first
+    bool overlay = false;        // screen-space overlay: after all world content
+    std::uint32_t id = 0;        // handed back to `emit`
+};
+
+// Contributors of batches (the interface toolkit's canvases). Each frame `collect` appends the
+// batches it wants drawn; `emit` is then called once per batch, at its place in the order, and
+// appends that batch's commands (DrawList::Add).
+struct DrawSource {
+    std::function<void(std::vector<DrawBatch>& out)> collect;
+    std::function<void(std::uint32_t id, DrawList& list)> emit;
+};
+
+namespace RenderModel {
+// The list built at the last Render step.
+const DrawList& CurrentDrawList();
+// Builds the list now (the Render hook calls this; tests and benchmarks may too).
+void Build();
+// Installs or replaces the source under `key` (an empty source removes it). Sources outlive
+// Engine::Reset; installing under the same key again replaces, so repeated installs are safe.
+void SetDrawSource(const std::string& key, DrawSource source);
+// The enabled renderers and masks right now (unordered), for modules that query them.
+const std::vector<Renderer*>& ActiveRenderers();
+const std::vector<SpriteMask*>& ActiveMasks();
+}  // namespace RenderModel
+
+// Component types (SpriteRenderer, TextMesh, SpriteMask, Animator) for scene data.
+void RegisterRenderComponents();
+// Resource loaders: Sprite and Texture (.png), Material (.mat), AnimatorController (.anim.json).
+void RegisterRenderResources();
+// The Render-step hook that builds the draw list, and the aim provider for renderers.
+void InstallRender();
+
+}  // namespace dressup
