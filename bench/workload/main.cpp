@@ -1,0 +1,184 @@
+// dressup_workload: the shared dress-up workload as a game on this engine.
+//
+//   dressup_workload --logic            headless back end: no pixels, silent audio clock
+//   dressup_workload --drawn            SDL back end offscreen: software drawing at 1280x720, mixer
+//   options: --screenshot FILE (last drawn frame), --frames N (default 1200), --assets DIR
+//
+// Prints one JSON line: startup_ms (from START_NS, set by `stamp`, to the end of frame 0),
+// frame_ms_mean, frame_ms_p99 (per-frame Engine::Step time), total_s (exec to the last frame's
+// end), frames, hits and checksum (which must match the other implementations).
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MixerAudioDevice.h"
+#include "Preload.h"
+#include "WorkloadComponents.h"
+#include "platform/Platform.h"
+#include "platform/audio/Audio.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/Resources.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderModel.h"
+#include "platform/scene/SceneManager.h"
+
+namespace {
+
+using namespace dressup;
+
+const char* kUsage =
+    "usage: dressup_workload --logic|--drawn [--screenshot FILE] [--frames N] [--assets DIR]\n";
+
+std::int64_t WallNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+double MonotonicMs() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+}
+
+struct Options {
+    bool drawn = false, modeSet = false;
+    std::string screenshot, assets;
+    int frames = 1200;
+};
+
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--logic" || a == "--drawn") {
+            o.drawn = a == "--drawn";
+            o.modeSet = true;
+        } else if (a == "--screenshot" && hasValue) {
+            o.screenshot = argv[++i];
+        } else if (a == "--assets" && hasValue) {
+            o.assets = argv[++i];
+        } else if (a == "--frames" && hasValue) {
+            char* end = nullptr;
+            const long n = std::strtol(argv[++i], &end, 10);
+            if (*end || n < 1 || n > 1000000) return false;
+            o.frames = static_cast<int>(n);
+        } else {
+            return false;
+        }
+    }
+    return o.modeSet;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!Parse(argc, argv, o)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    // Start-up counts from exec when `stamp` launched us; otherwise from here (said on stderr).
+    std::int64_t startNs = 0;
+    if (const char* s = std::getenv("START_NS"); s && *s) startNs = std::strtoll(s, nullptr, 10);
+    if (startNs <= 0) {
+        std::fputs("dressup_workload: START_NS not set (run through stamp); timing from main()\n", stderr);
+        startNs = WallNs();
+    }
+    // Offscreen runs mix their sound without a sound card unless told to use a real one.
+    if (o.drawn) setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    Resources::SetAssetsFolder(o.assets.empty() ? std::string(DRESSUP_WORKLOAD_ASSETS) : o.assets);
+    Screen::SetSize(1280, 720);
+
+    std::unique_ptr<Backend> backend;
+    SdlBackend* sdl = nullptr;
+    if (o.drawn) {
+        backend = CreateSdlBackend();
+        sdl = dynamic_cast<SdlBackend*>(backend.get());
+        BackendOptions bo;
+        bo.width = 1280;
+        bo.height = 720;
+        bo.offscreen = true;
+        bo.vsync = false;
+        if (!sdl || !backend->Init(bo)) {
+            std::fputs("dressup_workload: the SDL back end could not start\n", stderr);
+            return 2;
+        }
+    }
+
+    RegisterPlatformTypes();
+    workload::RegisterWorkloadTypes();
+    InstallPlatform();
+    if (backend) backend->Install();
+    workload::MixerAudioDevice* mixerDevice = nullptr;
+    if (sdl) {
+        if (sdl->mixer()) {
+            auto device = std::make_unique<workload::MixerAudioDevice>(*sdl->mixer());
+            mixerDevice = device.get();
+            Audio::SetDevice(std::move(device));
+        }
+    }
+
+    SceneManager::ReadBuildList();
+    if (!SceneManager::HasScene("Workload") || !SceneManager::StartFirstScene("Workload")) {
+        std::fprintf(stderr, "dressup_workload: no scene \"Workload\" in %s/scenes\n",
+                     Resources::AssetsFolder().c_str());
+        return 2;
+    }
+    workload::WorkloadDirector* director = FindObjectOfType<workload::WorkloadDirector>();
+    if (!director) {
+        std::fputs("dressup_workload: the scene has no WorkloadDirector\n", stderr);
+        return 2;
+    }
+    if (o.drawn) {
+        // Sounds decode on their own threads while the pixels decode on the rest of the cores.
+        if (mixerDevice)
+            for (const AudioSource* src : FindObjectsOfType<AudioSource>(true))
+                if (src->clip) mixerDevice->Preload(*src->clip);
+        workload::DecodeTextures(workload::SceneTextures());
+    }
+
+    Engine& engine = Engine::Get();
+    const float dt = 1.0f / 60.0f;
+    std::vector<double> frameMs(static_cast<std::size_t>(o.frames));
+    std::int64_t startupNs = 0;
+    for (int f = 0; f < o.frames; ++f) {
+        const double t0 = MonotonicMs();
+        engine.Step(dt);
+        frameMs[static_cast<std::size_t>(f)] = MonotonicMs() - t0;
+        if (f == 0) startupNs = WallNs() - startNs;
+    }
+    const std::int64_t totalNs = WallNs() - startNs;
+
+    if (!o.screenshot.empty() && (!backend || !backend->Screenshot(o.screenshot))) {
+        std::fprintf(stderr, "dressup_workload: no screenshot written to %s%s\n", o.screenshot.c_str(),
+                     backend ? "" : " (only --drawn draws pixels)");
+    }
+
+    double sum = 0;
+    for (double ms : frameMs) sum += ms;
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t p99 = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size()))) - 1;
+    std::printf(
+        "{\"startup_ms\": %.3f, \"frame_ms_mean\": %.4f, \"frame_ms_p99\": %.4f, \"total_s\": %.3f, "
+        "\"frames\": %d, \"hits\": %lld, \"checksum\": %.1f}\n",
+        static_cast<double>(startupNs) / 1e6, sum / static_cast<double>(sorted.size()), sorted[p99],
+        static_cast<double>(totalNs) / 1e9, director->frames(), static_cast<long long>(director->hits()),
+        director->Checksum());
+    std::fflush(stdout);
+
+    engine.Quit();
+    Audio::SetDevice(nullptr);
+    if (backend) backend->Shutdown();
+    return 0;
+}
