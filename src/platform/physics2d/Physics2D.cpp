@@ -66,9 +66,11 @@ bool PolygonsOverlap(const Vector2* a, std::size_t na, const Vector2* b, std::si
 }
 
 // Separating axes over the edge normals of both convex outlines; touching counts as overlap.
+// Outlines of boxes (4 corners, opposite edges parallel) need only two axes each.
 bool ConvexOverlap(const Vector2* a, std::size_t na, const Vector2* b, std::size_t nb) {
     auto separated = [](const Vector2* p, std::size_t np, const Vector2* q, std::size_t nq) {
-        for (std::size_t i = 0, pi = np - 1; i < np; pi = i++) {
+        const std::size_t axes = np == 4 ? 2 : np;
+        for (std::size_t i = 0, pi = np - 1; i < axes; pi = i++) {
             const Vector2 axis{p[pi].y - p[i].y, p[i].x - p[pi].x};
             float minP = std::numeric_limits<float>::max(), maxP = -minP, minQ = minP, maxQ = -minP;
             for (std::size_t k = 0; k < np; ++k) {
@@ -95,17 +97,6 @@ float DoubleArea(const Vector2* p, std::size_t n) {
     return s;
 }
 
-Bounds BoundsOf(const Vector2* p, std::size_t n, float z) {
-    Vector3 mn{p[0].x, p[0].y, z}, mx = mn;
-    for (std::size_t i = 1; i < n; ++i) {
-        mn.x = std::min(mn.x, p[i].x);
-        mn.y = std::min(mn.y, p[i].y);
-        mx.x = std::max(mx.x, p[i].x);
-        mx.y = std::max(mx.y, p[i].y);
-    }
-    return Bounds::FromMinMax(mn, mx);
-}
-
 void BoxCorners(Vector2 offset, Vector2 size, Vector2 out[4]) {
     const float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
     out[0] = {offset.x - hx, offset.y - hy};
@@ -122,12 +113,14 @@ struct Contact {
     bool beganA = false, beganB = false;  // which side has had OnCollisionBegin
 };
 
+constexpr std::uint32_t kNoOutline = ~0u;
+
 struct Proxy {
     float minX, maxX, minY, maxY;
     Collider2D* collider;
     const SceneObject* object;
     std::uint32_t start, count;  // outline points in State::outline
-    bool body, convex;
+    bool body, convex, empty;
 };
 
 struct Found {
@@ -147,6 +140,10 @@ struct State {
     std::vector<Proxy> proxies;
     std::vector<Vector2> outline;
     std::vector<Found> found;
+    std::vector<std::uint32_t> activeAll, activeBodies;  // sweep state: proxy indices
+    // Proxy indices by left edge, kept from step to step while the registry is unchanged.
+    std::vector<std::uint32_t> order;
+    std::uint64_t registryGeneration = 0, orderGeneration = ~0ull;
     std::vector<Contact> ended;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> begun;
     std::vector<Hit> hits;
@@ -162,6 +159,33 @@ State& S() {
 
 bool KeyLess(std::uint64_t a1, std::uint64_t b1, std::uint64_t a2, std::uint64_t b2) {
     return a1 < a2 || (a1 == a2 && b1 < b2);
+}
+
+// Colliders barely move between frames, so last step's order is nearly sorted: an insertion
+// sort finishes in about n steps. A large shuffle falls back to a full sort.
+void SortByLeftEdge(State& s) {
+    const auto n = static_cast<std::uint32_t>(s.proxies.size());
+    auto less = [&s](std::uint32_t x, std::uint32_t y) { return s.proxies[x].minX < s.proxies[y].minX; };
+    if (s.orderGeneration != s.registryGeneration || s.order.size() != n) {
+        s.order.resize(n);
+        for (std::uint32_t i = 0; i < n; ++i) s.order[i] = i;
+        std::sort(s.order.begin(), s.order.end(), less);
+        s.orderGeneration = s.registryGeneration;
+        return;
+    }
+    std::size_t moves = 0;
+    const std::size_t budget = 4 * static_cast<std::size_t>(n) + 64;
+    for (std::size_t i = 1; i < n; ++i) {
+        const std::uint32_t v = s.order[i];
+        std::size_t j = i;
+        for (; j > 0 && less(v, s.order[j - 1]); --j) s.order[j] = s.order[j - 1];
+        s.order[j] = v;
+        moves += i - j;
+        if (moves > budget) {
+            std::sort(s.order.begin(), s.order.end(), less);
+            return;
+        }
+    }
 }
 
 Contact* FindContact(std::uint64_t ka, std::uint64_t kb) {
@@ -209,6 +233,17 @@ void Collider2D::OnEnable() {
 
 void Collider2D::OnDisable() { Physics2D::Unregister(*this, true); }
 
+const Collider2D::WorldMatrix& Collider2D::worldMatrix() const {
+    const unsigned v = transform().version();
+    if (matrix_.version != v) {
+        matrix_.version = v;
+        matrix_.toWorld = transform().LocalToWorld2D();
+        matrix_.collapsed = Collapsed(matrix_.toWorld);
+        matrix_.toLocal = matrix_.collapsed ? Affine2{} : matrix_.toWorld.Inverse();
+    }
+    return matrix_;
+}
+
 void Collider2D::RefreshBodies() {
     bodies_ = 0;
     for (const auto& c : sceneObject().components())
@@ -226,36 +261,40 @@ void Rigidbody2D::OnDisable() {
 }
 
 namespace {
-void BoxWorldCorners(const BoxCollider2D& box, Vector2 out[4]) {
-    const Affine2 m = box.transform().LocalToWorld2D();
+void BoxWorldCorners(const Affine2& m, const BoxCollider2D& box, Vector2 out[4]) {
     BoxCorners(box.offset, box.size, out);
     for (int i = 0; i < 4; ++i) out[i] = m.Apply(out[i]);
 }
 }  // namespace
 
 Bounds BoxCollider2D::bounds() const {
-    Vector2 w[4];
-    BoxWorldCorners(*this, w);
-    return BoundsOf(w, 4, transform().position().z);
+    // The image of a centred box under an affine map, without computing its corners.
+    const Affine2& m = worldMatrix().toWorld;
+    const float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
+    const Vector2 c = m.Apply(offset);
+    return {{c.x, c.y, transform().position().z},
+            {std::fabs(m.a) * hx + std::fabs(m.c) * hy, std::fabs(m.b) * hx + std::fabs(m.d) * hy, 0}};
 }
 
 bool BoxCollider2D::OverlapPoint(Vector2 world) const {
-    const Affine2 m = transform().LocalToWorld2D();
-    if (Collapsed(m)) return false;
-    const Vector2 p = m.Inverse().Apply(world) - offset;
+    const WorldMatrix& m = worldMatrix();
+    if (m.collapsed) return false;
+    const Vector2 p = m.toLocal.Apply(world) - offset;
     return std::fabs(p.x) <= std::fabs(size.x) * 0.5f && std::fabs(p.y) <= std::fabs(size.y) * 0.5f;
 }
 
+bool BoxCollider2D::hasArea() const { return size.x != 0 && size.y != 0 && !worldMatrix().collapsed; }
+
 void BoxCollider2D::AppendWorldOutline(std::vector<Vector2>& out) const {
     Vector2 w[4];
-    BoxWorldCorners(*this, w);
+    BoxWorldCorners(worldMatrix().toWorld, *this, w);
     out.insert(out.end(), w, w + 4);
 }
 
 Bounds PolygonCollider2D::bounds() const {
     const Vector3 pos = transform().position();
     if (points.empty()) return {pos, {}};
-    const Affine2 m = transform().LocalToWorld2D();
+    const Affine2& m = worldMatrix().toWorld;
     Vector3 mn{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), pos.z};
     Vector3 mx{-mn.x, -mn.y, pos.z};
     for (const Vector2& lp : points) {
@@ -270,13 +309,15 @@ Bounds PolygonCollider2D::bounds() const {
 
 bool PolygonCollider2D::OverlapPoint(Vector2 world) const {
     if (points.size() < 3) return false;
-    const Affine2 m = transform().LocalToWorld2D();
-    if (Collapsed(m)) return false;
-    return InsidePolygon(m.Inverse().Apply(world), points.data(), points.size(), offset);
+    const WorldMatrix& m = worldMatrix();
+    if (m.collapsed) return false;
+    return InsidePolygon(m.toLocal.Apply(world), points.data(), points.size(), offset);
 }
 
+bool PolygonCollider2D::hasArea() const { return points.size() >= 3 && !worldMatrix().collapsed; }
+
 void PolygonCollider2D::AppendWorldOutline(std::vector<Vector2>& out) const {
-    const Affine2 m = transform().LocalToWorld2D();
+    const Affine2& m = worldMatrix().toWorld;
     for (const Vector2& lp : points) out.push_back(m.Apply(lp + offset));
 }
 
@@ -289,6 +330,7 @@ void Physics2D::Register(Collider2D& c) {
     auto& reg = S().registry;
     c.registryIndex_ = static_cast<int>(reg.size());
     reg.push_back(&c);
+    ++S().registryGeneration;
 }
 
 void Physics2D::Unregister(Collider2D& c, bool notify) {
@@ -300,6 +342,7 @@ void Physics2D::Unregister(Collider2D& c, bool notify) {
         reg[i]->registryIndex_ = c.registryIndex_;
         reg.pop_back();
         c.registryIndex_ = -1;
+        ++s.registryGeneration;
     }
     // The contacts of this collider end now, while both sides still exist: the next collision
     // step may come after the object has been freed.
@@ -382,45 +425,68 @@ void Physics2D::StepCollisions() {
     if (s.stepping) return;  // a handler stepping again would see half-updated contacts
     s.stepping = true;
 
-    // Proxies: world outline and bounds of every registered collider.
+    // Proxies: world bounds of every registered collider, in registry order. Outlines are
+    // made only for the few that reach the exact test.
     s.proxies.clear();
     s.outline.clear();
     bool anyBody = false;
     for (Collider2D* c : s.registry) {
-        const auto start = static_cast<std::uint32_t>(s.outline.size());
-        c->AppendWorldOutline(s.outline);
-        const auto count = static_cast<std::uint32_t>(s.outline.size()) - start;
-        // A shape with no area (too few points, zero scale) contains nothing, so touches nothing.
-        if (count < 3 || DoubleArea(&s.outline[start], count) == 0) {
-            s.outline.resize(start);
-            continue;
-        }
-        const Bounds b = BoundsOf(&s.outline[start], count, 0);
+        const Bounds b = c->bounds();
         const Vector3 mn = b.Min(), mx = b.Max();
-        s.proxies.push_back({mn.x, mx.x, mn.y, mx.y, c, &c->sceneObject(), start, count, c->hasRigidbody(),
-                             c->isConvex()});
-        anyBody = anyBody || c->hasRigidbody();
+        const bool empty = !c->hasArea();
+        Proxy p{mn.x, mx.x, mn.y, mx.y, c, &c->sceneObject(), kNoOutline, 0, c->hasRigidbody() && !empty,
+                c->isConvex(), empty};
+        s.proxies.push_back(p);
+        anyBody = anyBody || p.body;
     }
 
-    // Broad phase: sort by the left edge, then only neighbours whose x ranges overlap are paired.
+    // Broad phase: sweep along x. Each proxy meets the earlier ones whose x range still reaches
+    // it; a body meets all of them, a collider without one only the bodies, so the cost follows
+    // the bodies' neighbourhoods rather than every overlapping pair of the scene.
     s.found.clear();
     if (anyBody) {
-        std::sort(s.proxies.begin(), s.proxies.end(), [](const Proxy& x, const Proxy& y) { return x.minX < y.minX; });
-        const std::size_t n = s.proxies.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const Proxy& p = s.proxies[i];
-            for (std::size_t j = i + 1; j < n && s.proxies[j].minX <= p.maxX; ++j) {
-                const Proxy& q = s.proxies[j];
-                if (!(p.body || q.body) || p.object == q.object) continue;
-                if (q.maxY < p.minY || p.maxY < q.minY) continue;
-                const Vector2* a = &s.outline[p.start];
-                const Vector2* b = &s.outline[q.start];
-                const bool hit = (p.convex && q.convex) ? ConvexOverlap(a, p.count, b, q.count)
-                                                        : PolygonsOverlap(a, p.count, b, q.count);
-                if (!hit) continue;
-                if (p.collider->id_ < q.collider->id_) s.found.push_back({p.collider->id_, q.collider->id_, p.collider, q.collider});
-                else s.found.push_back({q.collider->id_, p.collider->id_, q.collider, p.collider});
+        SortByLeftEdge(s);
+        s.activeAll.clear();
+        s.activeBodies.clear();
+        auto outline = [&s](Proxy& p) {
+            if (p.start != kNoOutline) return p.count >= 3;
+            p.start = static_cast<std::uint32_t>(s.outline.size());
+            p.collider->AppendWorldOutline(s.outline);
+            p.count = static_cast<std::uint32_t>(s.outline.size()) - p.start;
+            // A shape with no area (all points on a line) contains nothing, so touches nothing.
+            if (p.count >= 3 && DoubleArea(&s.outline[p.start], p.count) == 0) p.count = 0;
+            return p.count >= 3;
+        };
+        auto test = [&s, &outline](Proxy& p, Proxy& q) {
+            if (p.object == q.object || q.maxY < p.minY || p.maxY < q.minY) return;
+            if (!outline(p) || !outline(q)) return;
+            const Vector2* a = &s.outline[p.start];
+            const Vector2* b = &s.outline[q.start];
+            const bool hit = (p.convex && q.convex) ? ConvexOverlap(a, p.count, b, q.count)
+                                                    : PolygonsOverlap(a, p.count, b, q.count);
+            if (!hit) return;
+            if (p.collider->id_ < q.collider->id_) s.found.push_back({p.collider->id_, q.collider->id_, p.collider, q.collider});
+            else s.found.push_back({q.collider->id_, p.collider->id_, q.collider, p.collider});
+        };
+        // Meets every still-reaching proxy of `active`, dropping those left behind for good.
+        auto sweep = [&s, &test](std::vector<std::uint32_t>& active, Proxy& p) {
+            for (std::size_t k = 0; k < active.size();) {
+                Proxy& q = s.proxies[active[k]];
+                if (q.maxX < p.minX) {
+                    active[k] = active.back();
+                    active.pop_back();
+                    continue;
+                }
+                test(p, q);
+                ++k;
             }
+        };
+        for (const std::uint32_t i : s.order) {
+            Proxy& p = s.proxies[i];
+            if (p.empty) continue;
+            sweep(p.body ? s.activeAll : s.activeBodies, p);
+            s.activeAll.push_back(i);
+            if (p.body) s.activeBodies.push_back(i);
         }
         std::sort(s.found.begin(), s.found.end(),
                   [](const Found& x, const Found& y) { return KeyLess(x.ka, x.kb, y.ka, y.kb); });

@@ -48,14 +48,27 @@ public:
     virtual void AppendWorldOutline(std::vector<Vector2>& out) const = 0;
     // True when every outline this shape gives is convex (boxes): collisions may use the faster test.
     virtual bool isConvex() const { return false; }
+    // False for a shape that cannot contain anything (zero size or scale, too few points).
+    virtual bool hasArea() const = 0;
 
     // True while an enabled Rigidbody2D sits on the same object.
     bool hasRigidbody() const { return bodies_ > 0; }
+
+protected:
+    // Local-to-world of the object and its inverse, kept until the transform chain changes.
+    struct WorldMatrix {
+        unsigned version = ~0u;
+        Affine2 toWorld, toLocal;
+        bool collapsed = true;  // zero area: no inverse, the shape contains nothing
+    };
+    const WorldMatrix& worldMatrix() const;
 
 private:
     friend class Physics2D;
     friend class Rigidbody2D;
     void RefreshBodies();
+
+    mutable WorldMatrix matrix_;
 
     std::uint64_t id_;
     int registryIndex_ = -1;  // position in the query registry; -1 while not registered
@@ -77,6 +90,7 @@ public:
     bool OverlapPoint(Vector2 world) const override;
     void AppendWorldOutline(std::vector<Vector2>& out) const override;
     bool isConvex() const override { return true; }
+    bool hasArea() const override;
 };
 
 // A simple polygon (convex or concave, edges must not cross) through `points` (local units,
@@ -95,6 +109,7 @@ public:
     Bounds bounds() const override;
     bool OverlapPoint(Vector2 world) const override;
     void AppendWorldOutline(std::vector<Vector2>& out) const override;
+    bool hasArea() const override;
 };
 
 // Marks an object whose colliders report collisions. Nothing moves it; isKinematic is kept for

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <set>
 
 #include "platform/Platform.h"
 #include "platform/physics2d/Physics2D.h"
@@ -185,6 +187,73 @@ TEST_F(CollisionTest, ManyBodiesPairOnlyWithWhatTheyTouch) {
     Run(1);
     EXPECT_THAT(Events(), UnorderedElementsAre("R1>Begin>S0", "S0>Begin>R1", "R1>Begin>S1", "S1>Begin>R1",
                                                "R7>Begin>S6", "S6>Begin>R7", "R7>Begin>S7", "S7>Begin>R7"));
+}
+
+// Oracle for two boxes, independent of the sweep and the separating-axis test: they overlap when
+// a corner of one lies in the other or two edges cross.
+bool ProperCross(Vector2 p1, Vector2 p2, Vector2 q1, Vector2 q2) {
+    auto side = [](Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    return side(q1, q2, p1) * side(q1, q2, p2) < 0 && side(p1, p2, q1) * side(p1, p2, q2) < 0;
+}
+
+bool BruteOverlap(const Collider2D& a, const Collider2D& b) {
+    std::vector<Vector2> pa, pb;
+    a.AppendWorldOutline(pa);
+    b.AppendWorldOutline(pb);
+    for (Vector2 p : pa)
+        if (b.OverlapPoint(p)) return true;
+    for (Vector2 p : pb)
+        if (a.OverlapPoint(p)) return true;
+    for (std::size_t i = 0; i < pa.size(); ++i)
+        for (std::size_t k = 0; k < pb.size(); ++k)
+            if (ProperCross(pa[i], pa[(i + 1) % pa.size()], pb[k], pb[(k + 1) % pb.size()])) return true;
+    return false;
+}
+
+TEST_F(CollisionTest, RandomSceneBeginsExactlyThePairsABruteForceCheckFinds) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> x(0, 12), y(0, 8), side(0.3f, 1.6f), angle(0, 360), unit(0, 1);
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 150; ++i) {
+        SceneObject& o = engine().CreateObject("O" + std::to_string(i));
+        o.transform().SetPosition({x(rng), y(rng), 0});
+        o.transform().SetEulerAngles({0, 0, angle(rng)});
+        o.transform().SetLocalScale({0.5f + unit(rng), 0.5f + unit(rng), 1});
+        o.AddComponent<BoxCollider2D>().size = {side(rng), side(rng)};
+        if (i % 5 == 0) o.AddComponent<Rigidbody2D>();
+        o.AddComponent<Listener>();
+        objects.push_back(&o);
+    }
+    // The contact set as the listeners see it, kept up to date from their begins and ends.
+    std::set<std::string> live;
+    auto absorb = [&] {
+        for (const std::string& e : Events()) {
+            const auto at = e.find(">Begin>") != std::string::npos ? e.find(">Begin>") : e.find(">End>");
+            const bool begin = e.compare(at, 7, ">Begin>") == 0;
+            const std::string key = e.substr(0, at) + ">" + e.substr(at + (begin ? 7 : 5));
+            if (begin) EXPECT_TRUE(live.insert(key).second) << "second begin " << e;
+            else EXPECT_EQ(live.erase(key), 1u) << "end without begin " << e;
+        }
+        Events().clear();
+    };
+    for (int round = 0; round < 4; ++round) {
+        Run(1);
+        absorb();
+        std::set<std::string> expected;
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            for (std::size_t k = 0; k < objects.size(); ++k) {
+                if (i == k) continue;
+                const bool body = objects[i]->GetComponent<Rigidbody2D>() || objects[k]->GetComponent<Rigidbody2D>();
+                if (body && BruteOverlap(*objects[i]->GetComponent<BoxCollider2D>(), *objects[k]->GetComponent<BoxCollider2D>()))
+                    expected.insert(objects[i]->name + ">" + objects[k]->name);
+            }
+        EXPECT_EQ(live, expected) << "round " << round;
+        EXPECT_GT(expected.size(), 40u) << "the scene should be crowded enough to test anything";
+        for (SceneObject* o : objects) {  // shift everything a little for the next round
+            const Vector3 p = o->transform().position();
+            o->transform().SetPosition({p.x + unit(rng) - 0.5f, p.y + unit(rng) - 0.5f, 0});
+        }
+    }
 }
 
 }  // namespace
