@@ -50,6 +50,8 @@ void MixerAudioDevice::Start(State& s) {
 
 AudioDevice::Voice MixerAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
     if (clip.length <= 0) return 0;
+    // Long clips (music) decode on a worker and start when ready; short ones decode at once.
+    if (clip.length > kDecodeAtOnceSeconds && !clip.IsDecoded()) Preload(clip);
     const Voice v = next_++;
     State& s = voices_[v];
     s.clip = &clip;

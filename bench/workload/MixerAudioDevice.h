@@ -19,6 +19,9 @@ namespace dressup::workload {
 
 class MixerAudioDevice final : public AudioDevice {
 public:
+    // Clips up to this long are decoded inside Play (a beep decodes in well under a millisecond).
+    static constexpr float kDecodeAtOnceSeconds = 2.0f;
+
     explicit MixerAudioDevice(sdl::SdlMixer& mixer) : mixer_(mixer) {}
     ~MixerAudioDevice() override;
 

@@ -11,17 +11,34 @@
 
 namespace dressup::workload {
 
-std::vector<const Texture*> SceneTextures() {
+namespace {
+void AddOnce(std::vector<const Texture*>& out, const Sprite* s, const std::vector<const Texture*>* except = nullptr) {
+    if (!s || !s->texture) return;
+    const Texture* t = s->texture.get();
+    if (std::find(out.begin(), out.end(), t) != out.end()) return;
+    if (except && std::find(except->begin(), except->end(), t) != except->end()) return;
+    out.push_back(t);
+}
+}  // namespace
+
+std::vector<const Texture*> ShownTextures() {
     std::vector<const Texture*> out;
-    auto add = [&](const Sprite* s) {
-        if (s && s->texture && std::find(out.begin(), out.end(), s->texture.get()) == out.end())
-            out.push_back(s->texture.get());
-    };
     for (const Renderer* r : RenderModel::ActiveRenderers())
-        if (const auto* s = dynamic_cast<const SpriteRenderer*>(r)) add(s->sprite);
-    for (const WorkloadBackground* b : FindObjectsOfType<WorkloadBackground>())
-        for (const Sprite* s : b->backgrounds) add(s);
+        if (const auto* s = dynamic_cast<const SpriteRenderer*>(r); s && s->isActiveAndEnabled()) AddOnce(out, s->sprite);
     return out;
+}
+
+std::vector<const Texture*> LaterTextures(const std::vector<const Texture*>& shown) {
+    std::vector<const Texture*> out;
+    for (const WorkloadBackground* b : FindObjectsOfType<WorkloadBackground>())
+        for (const Sprite* s : b->backgrounds) AddOnce(out, s, &shown);
+    return out;
+}
+
+std::thread DecodeInBackground(std::vector<const Texture*> textures) {
+    return std::thread([textures = std::move(textures)] {
+        for (const Texture* t : textures) t->Pixels();
+    });
 }
 
 void DecodeTextures(const std::vector<const Texture*>& textures, unsigned threads) {
