@@ -8,10 +8,12 @@
 namespace dressup {
 namespace {
 Engine* g_engine = nullptr;
-}
+std::uint64_t g_engineCount = 0;
+}  // namespace
 
 Engine::Engine()
-    : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
+    : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
+      instanceId_(++g_engineCount) {}
 
 Engine::~Engine() = default;
 

@@ -64,6 +64,9 @@ public:
     // --- the frame ---
     void Step(float dt);
     int frameCount() const { return frameCount_; }
+    // Unique for every engine of the process (a Reset makes a new one, often at the same
+    // address): modules that install hooks once per engine compare this, not the address.
+    std::uint64_t instanceId() const { return instanceId_; }
     // Runs OnQuit on every component, then the Quit hooks. Called once by the back end.
     void Quit();
     bool quitRequested() const { return quitRequested_; }
@@ -124,6 +127,7 @@ private:
     std::vector<Hook> hooks_;
     int nextHookToken_ = 1;
     std::uint64_t nextCreationIndex_ = 1;
+    std::uint64_t instanceId_;
     int frameCount_ = 0;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
     double time_ = 0, unscaledTime_ = 0;

@@ -23,7 +23,7 @@ struct State {
     std::vector<std::shared_ptr<AsyncOperation>> async;
     std::vector<std::function<void()>> before, after;
     bool startupDone = false;
-    Engine* installedOn = nullptr;
+    std::uint64_t installedOn = 0;
 };
 
 State& S() {
@@ -117,8 +117,8 @@ bool SceneManager::HasScene(const std::string& name) {
 void SceneManager::Install() {
     State& s = S();
     Engine& e = Engine::Get();
-    if (s.installedOn == &e) return;
-    s.installedOn = &e;
+    if (s.installedOn == e.instanceId()) return;
+    s.installedOn = e.instanceId();
     e.AddFrameHook(FramePhase::SceneLoad, &SceneManager::EndOfFrame);
 }
 
@@ -193,7 +193,7 @@ void SceneManager::ResetForTests() {
     s.before.clear();
     s.after.clear();
     s.startupDone = false;
-    s.installedOn = nullptr;
+    s.installedOn = 0;
 }
 
 }  // namespace dressup

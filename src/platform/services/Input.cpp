@@ -27,7 +27,7 @@ struct Frame {
 
 Raw g_raw;
 Frame g_frame;
-Engine* g_installedOn = nullptr;
+std::uint64_t g_installedOn = 0;
 
 }  // namespace
 
@@ -117,8 +117,8 @@ void Reset() {
 
 void Install() {
     Engine& e = Engine::Get();
-    if (g_installedOn == &e) return;
-    g_installedOn = &e;
+    if (g_installedOn == e.instanceId()) return;
+    g_installedOn = e.instanceId();
     Reset();
     e.AddFrameHook(FramePhase::Input, Sample);
 }
