@@ -13,6 +13,12 @@
 #include "platform/core/Log.h"
 #include "platform/render/Render.h"
 
+// The replaced operators below pair malloc with free; GCC sees free() of memory from a
+// (replaced) new at inlined call sites and warns wrongly.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
 }

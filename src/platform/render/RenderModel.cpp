@@ -109,7 +109,8 @@ std::uint64_t CoverSet(const Model& m, std::int64_t key) {
 
 // Appends the draw command of one renderer; false when it shows nothing this frame.
 DrawCommand* EmitRenderer(DrawList& list, const Renderer& r, const Affine2& worldToScreen, Screen2D screen) {
-    if (const auto* s = dynamic_cast<const SpriteRenderer*>(&r)) {
+    if (r.kind() == Renderer::Kind::Sprite) {
+        const auto* s = static_cast<const SpriteRenderer*>(&r);
         if (!s->sprite || !s->sprite->texture || s->color.a <= 0) return nullptr;
         const Affine2 t = worldToScreen * s->UnitToWorld();
         if (OffScreen(t, screen)) return nullptr;
@@ -120,7 +121,8 @@ DrawCommand* EmitRenderer(DrawList& list, const Renderer& r, const Affine2& worl
         c.color = s->color;
         return &c;
     }
-    if (const auto* t = dynamic_cast<const TextMesh*>(&r)) {
+    {
+        const auto* t = static_cast<const TextMesh*>(&r);
         if (t->text.empty() || t->color.a <= 0 || t->fontSize <= 0) return nullptr;
         const Affine2 s = worldToScreen * t->transform().LocalToWorld2D();
         const float pxPerUnit = std::sqrt(std::hypot(s.a, s.b) * std::hypot(s.c, s.d));
@@ -198,7 +200,8 @@ void Build() {
             if (!r->isActiveAndEnabled() || r->sceneObject().isDestroying()) continue;
             const int layer = r->sortingLayerIndex();
             if (IsMaskWriter(*r)) {
-                if (const auto* s = dynamic_cast<const SpriteRenderer*>(r)) {
+                if (r->kind() == Renderer::Kind::Sprite) {
+                    const auto* s = static_cast<const SpriteRenderer*>(r);
                     const auto range = LayerRange(layer);
                     AddMask(m, s->sprite, s->UnitToWorld(), worldToScreen, range.first, range.second);
                 }

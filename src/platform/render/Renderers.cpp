@@ -52,7 +52,7 @@ void RenderRegistry::Remove(SpriteMask& m) { RemoveFrom(Masks(), m, m.registryIn
 
 // --- Renderer ---
 
-Renderer::Renderer() : sequence_(RenderRegistry::NextSequence()) {}
+Renderer::Renderer(Kind kind) : sequence_(RenderRegistry::NextSequence()), kind_(kind) {}
 Renderer::~Renderer() { RenderRegistry::Remove(*this); }
 void Renderer::OnEnable() { RenderRegistry::Add(*this); }
 void Renderer::OnDisable() { RenderRegistry::Remove(*this); }
@@ -92,8 +92,16 @@ Affine2 SpriteUnitToLocal(const Sprite& sprite, bool flipX, bool flipY) {
 // --- SpriteRenderer ---
 
 Affine2 SpriteRenderer::UnitToWorld() const {
-    const Affine2 local = sprite ? SpriteUnitToLocal(*sprite, flipX, flipY) : Affine2{0, 0, 0, 0, 0, 0};
-    return transform().LocalToWorld2D() * local;
+    const unsigned version = transform().version();
+    if (version != cachedVersion_ || sprite != cachedSprite_ || flipX != cachedFlipX_ || flipY != cachedFlipY_) {
+        const Affine2 local = sprite ? SpriteUnitToLocal(*sprite, flipX, flipY) : Affine2{0, 0, 0, 0, 0, 0};
+        cachedUnitToWorld_ = transform().LocalToWorld2D() * local;
+        cachedVersion_ = version;
+        cachedSprite_ = sprite;
+        cachedFlipX_ = flipX;
+        cachedFlipY_ = flipY;
+    }
+    return cachedUnitToWorld_;
 }
 
 Bounds SpriteRenderer::bounds() const { return BoundsOfUnitSquare(UnitToWorld(), transform().position().z); }

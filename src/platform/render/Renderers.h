@@ -28,7 +28,8 @@ public:
 // Base of sprite renderers and text meshes: what sorting and masking need.
 class Renderer : public Component {
 public:
-    Renderer();
+    enum class Kind : std::uint8_t { Sprite, Text };
+    explicit Renderer(Kind kind);
     ~Renderer() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -48,6 +49,8 @@ public:
     // Creation order of renderers over the run: the last tie-break of drawing order.
     std::uint64_t creationSequence() const { return sequence_; }
     MaskInteraction maskInteraction() const { return material ? material->maskInteraction : MaskInteraction::None; }
+    // What it draws (lets the draw list skip a type test per renderer).
+    Kind kind() const { return kind_; }
 
 protected:
     template <class V> void RendererFields(V& v) {
@@ -59,6 +62,7 @@ protected:
 private:
     friend struct RenderRegistry;
     std::uint64_t sequence_;
+    Kind kind_;
     int registryIndex_ = -1;
     mutable std::string cachedLayerName_;
     mutable int cachedLayerIndex_ = 0;
@@ -68,6 +72,7 @@ private:
 // Draws a sprite at its object's transform: the sprite's pivot sits on the object's position.
 class SpriteRenderer : public Renderer, public Tintable {
 public:
+    SpriteRenderer() : Renderer(Kind::Sprite) {}
     const Sprite* sprite = nullptr;
     Color color = Color::White();
     // Mirror the sprite about its pivot (x: left-right, y: up-down).
@@ -90,6 +95,13 @@ public:
 
     Color tint() const override { return color; }
     void SetTint(Color c) override { color = c; }
+
+private:
+    // UnitToWorld for an unchanged transform chain, sprite and flips (most sprites stand still).
+    mutable unsigned cachedVersion_ = ~0u;
+    mutable const Sprite* cachedSprite_ = nullptr;
+    mutable bool cachedFlipX_ = false, cachedFlipY_ = false;
+    mutable Affine2 cachedUnitToWorld_;
 };
 
 // Where a text mesh's anchor (its object's position) sits on the text block.
@@ -102,6 +114,7 @@ enum class TextAnchor : int {
 // A text in the world (prices on items). Lines are separated by "\n".
 class TextMesh : public Renderer, public Tintable {
 public:
+    TextMesh() : Renderer(Kind::Text) {}
     std::string text;
     Color color = Color::White();
     // Height of one line in world units (before the object's scale).

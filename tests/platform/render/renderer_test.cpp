@@ -103,6 +103,25 @@ TEST_F(RendererGeometry, DrawTransformPlacesCornersOnScreen) {
     }
 }
 
+TEST_F(RendererGeometry, LaterChangesToTheChainSpriteOrFlipReachTheNextFrame) {
+    MakeCamera();
+    SceneObject& parent = engine().CreateObject("Parent");
+    SpriteRenderer& r = MakeRenderer("r", "Default", 0, &parent.transform());
+    auto topLeft = [] {
+        RenderModel::Build();
+        return RenderModel::CurrentDrawList().commands.at(0).transform.Apply({0, 0});
+    };
+    EXPECT_EQ(topLeft(), (Vector2{350, 275}));
+    r.transform().SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(topLeft(), (Vector2{450, 275}));
+    parent.transform().SetPosition({0, -1, 0});
+    EXPECT_EQ(topLeft(), (Vector2{450, 375}));
+    r.flipX = true;
+    EXPECT_EQ(topLeft(), (Vector2{550, 375}));
+    r.sprite = MakeSprite("wide", 200, 50);
+    EXPECT_EQ(topLeft(), (Vector2{600, 375}));
+}
+
 TEST_F(RendererGeometry, TextMeshSizeAnchorAndScaleReachTheCommand) {
     struct Case {
         const char* name;
