@@ -57,7 +57,8 @@ def main():
         fail(f"checksum printed as {printed}, expected {CHECKSUM}", run)
     if not 0 < r["startup_ms"] < 60000:
         fail(f"startup_ms {r['startup_ms']} is not a positive time under a minute", run)
-    if not 0 < r["frame_ms_mean"] <= r["frame_ms_p99"] * 1.0001 + 1e-3 or r["frame_ms_p99"] > 1000:
+    # (The mean may exceed the p99: frame 0 converts every texture and can outweigh the rest.)
+    if not (0 < r["frame_ms_mean"] < 1000 and 0 < r["frame_ms_p99"] < 1000):
         fail(f"frame times mean {r['frame_ms_mean']} / p99 {r['frame_ms_p99']} are not sane", run)
     # The run lasts at least its start-up, and at least all its frames.
     lower = max(r["startup_ms"] / 1000, FRAMES * r["frame_ms_mean"] / 1000)
