@@ -70,6 +70,7 @@ bool SdlBackend::Init(const BackendOptions& options) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Fail(std::string("no display to open a window on (") + SDL_GetError() +
                  "); run with --offscreen, or under a virtual display: xvfb-run -a dressup");
+            Shutdown();
             return false;
         }
         sdlVideo_ = true;
@@ -252,6 +253,8 @@ void SdlBackend::Shutdown() {
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     sdlVideo_ = false;
     painter_.reset();
+    // With nothing of SDL left in use, let it release its global state (D-Bus connection...).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     ready_ = false;
 }
 

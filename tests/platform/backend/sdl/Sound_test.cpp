@@ -89,7 +89,7 @@ protected:
         std::ifstream in(path, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         heard.samples.resize(bytes.size() / 2);
-        std::memcpy(heard.samples.data(), bytes.data(), heard.samples.size() * 2);
+        if (!heard.samples.empty()) std::memcpy(heard.samples.data(), bytes.data(), heard.samples.size() * 2);
         return heard;
     }
 };
