@@ -4,7 +4,8 @@
 //                           and 20 texts over a full-screen background
 //   ReferenceScene          background, a 320x640 character, 64 items of 256x256 at 64x64 and a
 //                           turning 128x128 sprite (the scene our frame is compared on)
-// The argument is the number of drawing threads (0 = from the hardware).
+// The argument is the number of drawing threads (0 = from the hardware). DRESSUP_BENCH_SHOT=dir
+// saves a picture of each scene there.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/FramePainter.h"
+#include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -70,7 +72,8 @@ struct Scene {
     std::vector<int> turning;  // commands whose angle changes every frame
 };
 
-void Report(benchmark::State& state, sdl::FramePainter& painter, Scene& scene, int frame) {
+void Report(benchmark::State& state, sdl::FramePainter& painter, Scene& scene, const char* name) {
+    int frame = 0;
     // Warm up: textures converted, steady sizes resampled, texts rendered.
     for (int i = 0; i < 4; ++i) painter.Paint(scene.list, kW, kH);
     const sdl::PaintStats before = painter.stats();
@@ -96,6 +99,12 @@ void Report(benchmark::State& state, sdl::FramePainter& painter, Scene& scene, i
         static_cast<double>((after.textureUploads - before.textureUploads) + (after.scaledBuilds - before.scaledBuilds) +
                             (after.textRenders - before.textRenders)) / n;
     state.counters["threads"] = painter.threads();
+    // DRESSUP_BENCH_SHOT=folder keeps a picture of each scene, to see what was measured.
+    if (const char* folder = std::getenv("DRESSUP_BENCH_SHOT")) {
+        std::vector<std::uint8_t> rgba;
+        painter.CopyRgba(rgba);
+        SavePngRgba(std::string(folder) + "/" + name + std::to_string(state.range(0)) + ".png", rgba.data(), kW, kH);
+    }
 }
 
 void Frame200Sprites20Texts(benchmark::State& state) {
@@ -122,7 +131,7 @@ void Frame200Sprites20Texts(benchmark::State& state) {
     }
     sdl::FramePainter painter(static_cast<int>(state.range(0)));
     painter.SetFontPath(DRESSUP_FONT_FILE);
-    Report(state, painter, s, 0);
+    Report(state, painter, s, "Frame200Sprites20Texts");
 }
 
 void ReferenceScene(benchmark::State& state) {
@@ -139,7 +148,7 @@ void ReferenceScene(benchmark::State& state) {
     s.list.commands.push_back(Image(*s.textures[3], 1000, 500, 128, 128, 0.3f));
     s.turning.push_back(static_cast<int>(s.list.commands.size()) - 1);
     sdl::FramePainter painter(static_cast<int>(state.range(0)));
-    Report(state, painter, s, 0);
+    Report(state, painter, s, "ReferenceScene");
 }
 
 }  // namespace
