@@ -59,6 +59,8 @@ struct Model {
     std::vector<Item> overlays;
     std::vector<std::pair<std::string, DrawSource>> sources;
     bool loggedTooManyMasks = false;
+    std::uint64_t builtEngine = 0;
+    int builtFrame = -1;
 };
 
 Model& M() {
@@ -147,7 +149,13 @@ bool IsMaskWriter(const Renderer& r) { return r.material && r.material->writesMa
 
 namespace RenderModel {
 
-const DrawList& CurrentDrawList() { return M().list; }
+// Built on demand, once a frame: a headless run, where nothing draws, never pays for it.
+const DrawList& CurrentDrawList() {
+    Model& m = M();
+    const Engine& e = Engine::Get();
+    if (m.builtEngine != e.instanceId() || m.builtFrame != e.frameCount()) Build();
+    return m.list;
+}
 
 const std::vector<Renderer*>& ActiveRenderers() { return RenderRegistry::Renderers(); }
 const std::vector<SpriteMask*>& ActiveMasks() { return RenderRegistry::Masks(); }
@@ -166,6 +174,8 @@ void SetDrawSource(const std::string& key, DrawSource source) {
 
 void Build() {
     Model& m = M();
+    m.builtEngine = Engine::Get().instanceId();
+    m.builtFrame = Engine::Get().frameCount();
     DrawList& list = m.list;
     list.Clear();
     list.clearColor = Color::Black();
@@ -307,7 +317,6 @@ std::optional<Vector2> AimAtRenderers(const SceneObject& obj) {
 }  // namespace
 
 void InstallRender() {
-    Engine::Get().AddFrameHook(FramePhase::Render, [] { RenderModel::Build(); });
     // The aim list is not reset with the engine; one provider serves every run.
     static bool aimAdded = false;
     if (!aimAdded) {

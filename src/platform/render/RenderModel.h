@@ -45,9 +45,9 @@ struct DrawSource {
 };
 
 namespace RenderModel {
-// The list built at the last Render step.
+// This frame's list, built on the first call in a frame (a back end's Render step asks for it).
 const DrawList& CurrentDrawList();
-// Builds the list now (the Render hook calls this; tests and benchmarks may too).
+// Builds the list now (tests and benchmarks).
 void Build();
 // Installs or replaces the source under `key` (an empty source removes it). Sources outlive
 // Engine::Reset; installing under the same key again replaces, so repeated installs are safe.
@@ -61,7 +61,7 @@ const std::vector<SpriteMask*>& ActiveMasks();
 void RegisterRenderComponents();
 // Resource loaders: Sprite and Texture (.png), Material (.mat), AnimatorController (.anim.json).
 void RegisterRenderResources();
-// The Render-step hook that builds the draw list, and the aim provider for renderers.
+// The aim provider for renderers.
 void InstallRender();
 
 }  // namespace dressup
