@@ -29,8 +29,10 @@ public:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnFrame() {}
-    virtual void OnAfterFrame() {}
+    // The base versions mark the component as not having the hook, so the frame loop stops
+    // calling it: an override must not call the base version.
+    virtual void OnFrame() { noFrameHook_ = true; }
+    virtual void OnAfterFrame() { noAfterFrameHook_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnQuit() {}
@@ -79,6 +81,7 @@ private:
     bool started_ = false;     // OnStart has run
     bool enabledHook_ = false; // OnEnable ran and OnDisable has not yet
     bool startQueued_ = false;
+    bool noFrameHook_ = false, noAfterFrameHook_ = false;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<int> invokes_;
 };

@@ -193,6 +193,7 @@ void Engine::Unregister(SceneObject& obj) {
 }
 
 void Engine::FreeDestroyed() {
+    if (!componentsToFree_.empty() || !objectsToFree_.empty()) hookListsDirty_ = true;
     // Components destroyed on their own.
     if (!componentsToFree_.empty()) {
         auto comps = std::move(componentsToFree_);
@@ -247,21 +248,39 @@ SceneObject* Engine::FindObject(const std::string& name, bool includeInactive) c
 }
 
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> fn) {
-    hooks_.push_back({nextHookToken_, phase, std::move(fn)});
+    Hook h{nextHookToken_, std::move(fn), false};
+    // While hooks run, their list must not move: new ones join after the run.
+    if (runningHooks_ > 0) pendingHooks_.emplace_back(phase, std::move(h));
+    else hooks_[static_cast<std::size_t>(phase)].push_back(std::move(h));
     return nextHookToken_++;
 }
 
 void Engine::RemoveFrameHook(int token) {
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.token == token; }),
-                 hooks_.end());
+    for (auto& list : hooks_)
+        for (Hook& h : list)
+            if (h.token == token) h.removed = true;
+    for (auto& [phase, h] : pendingHooks_)
+        if (h.token == token) h.removed = true;
+    if (runningHooks_ == 0) CompactHooks();
+}
+
+void Engine::CompactHooks() {
+    for (auto& [phase, h] : pendingHooks_) hooks_[static_cast<std::size_t>(phase)].push_back(std::move(h));
+    pendingHooks_.clear();
+    for (auto& list : hooks_)
+        list.erase(std::remove_if(list.begin(), list.end(), [](const Hook& h) { return h.removed; }), list.end());
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    for (std::size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].phase != phase) continue;
-        auto fn = hooks_[i].fn;  // the hook may remove itself
-        fn();
-    }
+    auto& list = hooks_[static_cast<std::size_t>(phase)];
+    if (list.empty()) return;
+    ++runningHooks_;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (!list[i].removed) list[i].fn();
+    if (--runningHooks_ == 0 && (!pendingHooks_.empty() || std::any_of(list.begin(), list.end(), [](const Hook& h) {
+                                     return h.removed;
+                                 })))
+        CompactHooks();
 }
 
 void Engine::RunStarts() {
@@ -303,6 +322,18 @@ void Engine::RunInvokes() {
                    invokes_.end());
 }
 
+void Engine::RebuildHookLists() {
+    hookListsDirty_ = false;
+    frameList_.clear();
+    afterList_.clear();
+    for (SceneObject* o : all_) {
+        for (const auto& c : o->components_) {
+            if (!c->noFrameHook_) frameList_.push_back(c.get());
+            if (!c->noAfterFrameHook_) afterList_.push_back(c.get());
+        }
+    }
+}
+
 void Engine::Step(float dt) {
     ++frameCount_;
     unscaledDeltaTime_ = dt;
@@ -312,26 +343,26 @@ void Engine::Step(float dt) {
 
     RunHooks(FramePhase::Input);                            // 1
     RunStarts();                                            // 2
-    const std::size_t n = all_.size();                      // 3: objects made now wait a frame
-    for (std::size_t i = 0; i < n && i < all_.size(); ++i) {
-        SceneObject* o = all_[i];
-        if (!o->activeInHierarchy_ || o->destroying_) continue;
-        for (std::size_t k = 0; k < o->components_.size(); ++k) {
-            Component& c = *o->components_[k];
-            if (c.started_ && c.enabledHook_) c.OnFrame();
-            if (!o->activeInHierarchy_ || o->destroying_) break;
-        }
+    // 3: the lists hold components that have the hook, in object creation then component order;
+    // anything made during the step is not started yet and waits for the next frame.
+    if (hookListsDirty_) RebuildHookLists();
+    for (std::size_t i = 0, n = frameList_.size(); i < n; ++i) {
+        Component& c = *frameList_[i];
+        if (!c.started_ || !c.enabledHook_ || c.noFrameHook_ || !c.owner_->activeInHierarchy_ || c.owner_->destroying_)
+            continue;
+        c.OnFrame();
+        if (c.noFrameHook_) hookListsDirty_ = true;  // it turned out not to have one
     }
     RoutineScheduler::ResumeFrameWaits(frameCount_, time_);  // 4
     RunInvokes();
-    for (std::size_t i = 0; i < n && i < all_.size(); ++i) {  // 5
-        SceneObject* o = all_[i];
-        if (!o->activeInHierarchy_ || o->destroying_) continue;
-        for (std::size_t k = 0; k < o->components_.size(); ++k) {
-            Component& c = *o->components_[k];
-            if (c.started_ && c.enabledHook_) c.OnAfterFrame();
-            if (!o->activeInHierarchy_ || o->destroying_) break;
-        }
+    if (hookListsDirty_) RebuildHookLists();                  // 5
+    for (std::size_t i = 0, n = afterList_.size(); i < n; ++i) {
+        Component& c = *afterList_[i];
+        if (!c.started_ || !c.enabledHook_ || c.noAfterFrameHook_ || !c.owner_->activeInHierarchy_ ||
+            c.owner_->destroying_)
+            continue;
+        c.OnAfterFrame();
+        if (c.noAfterFrameHook_) hookListsDirty_ = true;
     }
     RunHooks(FramePhase::Collisions);                       // 6
     RunHooks(FramePhase::Render);

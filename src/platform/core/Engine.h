@@ -14,6 +14,7 @@
 // frame" relies on this order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -93,6 +94,7 @@ public:
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
     int AddInvoke(Component& owner, std::function<void()> op, float delay, float period);
+    void ComponentsChanged() { hookListsDirty_ = true; }
     void CancelInvoke(int token);
 
 private:
@@ -123,8 +125,14 @@ private:
     };
     std::vector<Invoke> invokes_;
     int nextInvokeToken_ = 1;
-    struct Hook { int token; FramePhase phase; std::function<void()> fn; };
-    std::vector<Hook> hooks_;
+    struct Hook { int token; std::function<void()> fn; bool removed; };
+    std::array<std::vector<Hook>, static_cast<std::size_t>(FramePhase::Quit) + 1> hooks_;
+    std::vector<std::pair<FramePhase, Hook>> pendingHooks_;
+    int runningHooks_ = 0;
+    void CompactHooks();
+    void RebuildHookLists();
+    std::vector<Component*> frameList_, afterList_;
+    bool hookListsDirty_ = true;
     int nextHookToken_ = 1;
     std::uint64_t nextCreationIndex_ = 1;
     std::uint64_t instanceId_;

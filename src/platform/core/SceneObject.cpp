@@ -23,6 +23,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> c, const std:
     ref.owner_ = this;
     if (!typeName.empty()) ref.typeName_ = typeName;
     components_.push_back(std::move(c));
+    Engine::Get().ComponentsChanged();
     if (!constructing_ && activeInHierarchy_ && !destroying_) Engine::Get().ActivateComponent(ref);
     return ref;
 }

@@ -39,6 +39,7 @@ const Transform::Cache& Transform::World() const {
         cache_.scale = Vector3::Scale(p.scale, localScale_);
     }
     cache_.version = v;
+    cache_.affineValid = false;
     return cache_;
 }
 
@@ -75,10 +76,17 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Affine2 Transform::LocalToWorld2D() const {
-    const Cache& w = World();
-    const Vector3 ex = w.rotation * Vector3{w.scale.x, 0, 0};
-    const Vector3 ey = w.rotation * Vector3{0, w.scale.y, 0};
-    return {ex.x, ex.y, ey.x, ey.y, w.position.x, w.position.y};
+    World();
+    if (!cache_.affineValid) {
+        // The x and y columns of the rotation matrix, scaled; cheaper than rotating two vectors.
+        const Quaternion& q = cache_.rotation;
+        const float sx = cache_.scale.x, sy = cache_.scale.y;
+        cache_.affine = {(1 - 2 * (q.y * q.y + q.z * q.z)) * sx, 2 * (q.x * q.y + q.w * q.z) * sx,
+                         2 * (q.x * q.y - q.w * q.z) * sy, (1 - 2 * (q.x * q.x + q.z * q.z)) * sy,
+                         cache_.position.x, cache_.position.y};
+        cache_.affineValid = true;
+    }
+    return cache_.affine;
 }
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {

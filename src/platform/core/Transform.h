@@ -70,6 +70,8 @@ private:
         unsigned version = ~0u;
         Vector3 position, scale{1, 1, 1};
         Quaternion rotation;
+        Affine2 affine;
+        bool affineValid = false;
     };
     void Invalidate();
     const Cache& World() const;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/core/Log.h"
 
@@ -24,10 +23,15 @@ Cache& C() {
 }
 
 bool ReadFile(const fs::path& p, std::vector<unsigned char>& out) {
-    std::ifstream in(p, std::ios::binary);
+    std::ifstream in(p, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    // One read: start-up loads every sprite and clip, and byte-wise copying dominated it.
+    in.read(reinterpret_cast<char*>(out.data()), size);
+    return static_cast<std::streamoff>(in.gcount()) == size;
 }
 
 std::string NameOf(const std::string& path) {

@@ -137,6 +137,7 @@ struct Hit {
 struct State {
     std::vector<Collider2D*> registry;
     std::vector<Contact> contacts, nextContacts;  // sorted by (ka, kb)
+    int liveBodies = 0;  // enabled Rigidbody2D components: none means no pairs to look for
     std::vector<Proxy> proxies;
     std::vector<Vector2> outline;
     std::vector<Found> found;
@@ -252,11 +253,13 @@ void Collider2D::RefreshBodies() {
 
 void Rigidbody2D::OnEnable() {
     live_ = true;
+    ++S().liveBodies;
     for (Collider2D* c : sceneObject().GetComponents<Collider2D>()) c->RefreshBodies();
 }
 
 void Rigidbody2D::OnDisable() {
     live_ = false;
+    --S().liveBodies;
     for (Collider2D* c : sceneObject().GetComponents<Collider2D>()) c->RefreshBodies();
 }
 
@@ -423,6 +426,7 @@ void Physics2D::ResetContacts() {
 void Physics2D::StepCollisions() {
     State& s = S();
     if (s.stepping) return;  // a handler stepping again would see half-updated contacts
+    if (s.liveBodies == 0 && s.contacts.empty()) return;  // nothing opted in: no bounds to compute
     s.stepping = true;
 
     // Proxies: world bounds of every registered collider, in registry order. Outlines are
