@@ -23,10 +23,12 @@ namespace {
 // A mono 16-bit WAV of a sine tone.
 std::vector<unsigned char> SineWav(double seconds, int rate = 22050, double amplitude = 0.5, double hz = 440) {
     const int frames = static_cast<int>(seconds * rate);
-    std::vector<unsigned char> out;
-    const auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i))); };
-    const auto u16 = [&](std::uint16_t v) { out.push_back(v & 255); out.push_back(v >> 8); };
-    const auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    // Written by index into a buffer of the final size (GCC 12 misreads repeated inserts at -O3).
+    std::vector<unsigned char> out(44 + static_cast<std::size_t>(frames) * 2);
+    std::size_t at = 0;
+    const auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out[at++] = static_cast<unsigned char>(v >> (8 * i)); };
+    const auto u16 = [&](std::uint16_t v) { out[at++] = v & 255; out[at++] = static_cast<unsigned char>(v >> 8); };
+    const auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) out[at++] = static_cast<unsigned char>(t[i]); };
     tag("RIFF"); u32(36 + frames * 2); tag("WAVE");
     tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
     tag("data"); u32(frames * 2);
