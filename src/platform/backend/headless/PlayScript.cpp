@@ -2,10 +2,10 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/Files.h"
 #include "platform/scene/SceneData.h"
 #include "platform/services/Aim.h"
 #include "platform/services/Input.h"
@@ -195,12 +195,9 @@ bool PlayScript::BeforeFrame() {
             case ScriptCommand::Op::Screenshot:
                 if (!screenshot || !screenshot(c.arg)) Fail(c, "screenshot \"" + c.arg + "\" could not be taken (run with --offscreen)");
                 continue;
-            case ScriptCommand::Op::Dump: {
-                std::ofstream out(c.arg, std::ios::binary | std::ios::trunc);
-                out << DumpState().dump(2) << "\n";
-                if (!out) Fail(c, "could not write \"" + c.arg + "\"");
+            case ScriptCommand::Op::Dump:
+                if (!Files::WriteAllText(c.arg, DumpState().dump(2) + "\n")) Fail(c, "could not write \"" + c.arg + "\"");
                 continue;
-            }
             case ScriptCommand::Op::ExpectLog:
                 if (!Log::Contains(c.arg)) Fail(c, "expected a log line containing \"" + c.arg + "\"");
                 continue;
