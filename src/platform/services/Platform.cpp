@@ -4,6 +4,7 @@
 #include "platform/data/Resources.h"
 #include "platform/physics2d/Physics2D.h"
 #include "platform/render/RenderModel.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
 #include "platform/scene/SceneData.h"
 #include "platform/scene/SceneManager.h"
@@ -13,6 +14,36 @@
 #include "platform/core/Engine.h"
 
 namespace dressup {
+namespace {
+
+// While a simulated advert is on screen it covers the game, as a real one would.
+void InstallAdCover() {
+    DrawSource source;
+    source.collect = [](std::vector<DrawBatch>& out) {
+        if (!Ads::IsCovering()) return;
+        DrawBatch b;
+        b.overlay = true;
+        b.sortingLayer = 1 << 20;  // above every interface overlay
+        b.sequence = ~0ull;
+        out.push_back(b);
+    };
+    source.emit = [](std::uint32_t, DrawList& list) {
+        const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+        list.adCovering = true;
+        DrawCommand& cover = list.Add(DrawCommand::Kind::Rect);
+        cover.transform = {w, 0, 0, h, 0, 0};
+        cover.color = Color::FromBytes(74, 59, 92, 240);
+        DrawCommand& label = list.Add(DrawCommand::Kind::Text);
+        label.text = Ads::CoveringLabel();
+        label.fontSize = h / 14;
+        label.color = Color::White();
+        label.transform = {1, 0, 0, 1, w / 2, h / 2};
+    };
+    RenderModel::SetDrawSource("ads", std::move(source));
+}
+
+}  // namespace
+
 
 // Each engine module adds its own line below (declared in its module header).
 void RegisterPlatformTypes() {
@@ -35,6 +66,7 @@ void InstallPlatform() {
     // The ads SDK runs on real time: a paused game (time scale 0) must still see an advert end.
     Engine::Get().AddFrameHook(FramePhase::Input, [] { Ads::Tick(Engine::Get().unscaledDeltaTime()); });
     InstallPhysics();
+    InstallAdCover();
     // Hits come topmost-drawn first, so the point queries ask the renderers where objects are drawn.
     Physics2D::SetDrawOrderProvider([](const SceneObject& o) -> std::optional<DrawOrder> {
         const Renderer* r = o.GetComponent<Renderer>();
