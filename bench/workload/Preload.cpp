@@ -1,8 +1,6 @@
 #include "Preload.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 #include "WorkloadComponents.h"
 #include "platform/core/Engine.h"
@@ -33,30 +31,6 @@ std::vector<const Texture*> LaterTextures(const std::vector<const Texture*>& sho
     for (const WorkloadBackground* b : FindObjectsOfType<WorkloadBackground>())
         for (const Sprite* s : b->backgrounds) AddOnce(out, s, &shown);
     return out;
-}
-
-std::thread DecodeInBackground(std::vector<const Texture*> textures) {
-    return std::thread([textures = std::move(textures)] {
-        for (const Texture* t : textures) t->Pixels();
-    });
-}
-
-void DecodeTextures(const std::vector<const Texture*>& textures, unsigned threads) {
-    std::vector<const Texture*> jobs = textures;
-    // Largest first, so the long decodes start at once and the small ones fill the gaps.
-    std::sort(jobs.begin(), jobs.end(), [](const Texture* a, const Texture* b) {
-        return static_cast<long>(a->width()) * a->height() > static_cast<long>(b->width()) * b->height();
-    });
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    threads = std::min<unsigned>(threads, static_cast<unsigned>(jobs.size()));
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++) jobs[i]->Pixels();
-    };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
 }
 
 }  // namespace dressup::workload

@@ -51,6 +51,19 @@ double MonotonicMs() {
     return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
 }
 
+// Resident and peak resident memory of this process (0 where /proc is not there).
+void ReadMemoryKb(long& rssKb, long& peakKb) {
+    rssKb = peakKb = 0;
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, "VmRSS:", 6) == 0) rssKb = std::strtol(line + 6, nullptr, 10);
+        else if (std::strncmp(line, "VmHWM:", 6) == 0) peakKb = std::strtol(line + 6, nullptr, 10);
+    }
+    std::fclose(f);
+}
+
 struct Options {
     bool drawn = false, modeSet = false;
     std::string screenshot, assets;
@@ -99,7 +112,12 @@ int main(int argc, char** argv) {
         startNs = WallNs();
     }
     auto phase = [&](const char* what) {
-        if (o.trace) std::fprintf(stderr, "%8.2f ms  %s\n", static_cast<double>(WallNs() - startNs) / 1e6, what);
+        if (!o.trace) return;
+        long rssKb = 0, peakKb = 0;
+        ReadMemoryKb(rssKb, peakKb);
+        std::fprintf(stderr, "%8.2f ms  rss %6.1f MB  peak %6.1f MB  %s\n",
+                     static_cast<double>(WallNs() - startNs) / 1e6, static_cast<double>(rssKb) / 1024.0,
+                     static_cast<double>(peakKb) / 1024.0, what);
     };
     phase("main");
     // Offscreen runs mix their sound without a sound card unless told to use a real one.
@@ -151,7 +169,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     phase("scene loaded");
-    std::thread laterDecode;
     if (o.drawn) {
         // Sounds decode on their own threads while the pixels decode on the rest of the cores.
         if (mixerDevice)
@@ -159,8 +176,7 @@ int main(int argc, char** argv) {
                 if (src->clip) mixerDevice->Preload(*src->clip);
         // Frame 0 needs only what it shows; the other backgrounds decode while the frames run.
         const std::vector<const Texture*> shown = workload::ShownTextures();
-        workload::DecodeTextures(shown);
-        laterDecode = workload::DecodeInBackground(workload::LaterTextures(shown));
+        sdl->PrepareTextures(shown, workload::LaterTextures(shown));
         phase("pixels decoded");
     }
 
@@ -178,7 +194,7 @@ int main(int argc, char** argv) {
         }
     }
     const std::int64_t totalNs = WallNs() - startNs;
-    if (laterDecode.joinable()) laterDecode.join();
+    phase("last frame done");
 
     if (!o.screenshot.empty() && (!backend || !backend->Screenshot(o.screenshot))) {
         std::fprintf(stderr, "dressup_workload: no screenshot written to %s%s\n", o.screenshot.c_str(),

@@ -15,28 +15,43 @@ Texture::Texture(std::string sourcePath, std::vector<unsigned char> fileBytes, i
       fileBytes_(std::move(fileBytes)) {}
 
 Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
-    : source_(std::move(name)), width_(width), height_(height), id_(g_nextId++), pixels_(std::move(rgba)) {
-    std::call_once(decodeOnce_, [] {});
-    decoded_ = true;
+    : source_(std::move(name)), width_(width), height_(height), id_(g_nextId++), fromPixels_(true),
+      pixels_(std::move(rgba)), decoded_(true) {}
+
+std::vector<std::uint8_t> Texture::Decode() const {
+    Image img = DecodePng(std::span<const std::uint8_t>(fileBytes_.data(), fileBytes_.size()));
+    if (img.ok() && img.width == width_ && img.height == height_) return std::move(img.rgba);
+    const std::string why = img.ok() ? "its size differs from its header" : img.error;
+    Log::Error("Texture " + source_ + ": could not decode (" + why + "); drawn as nothing");
+    return {};
 }
 
 const std::vector<std::uint8_t>& Texture::Pixels() const {
-    std::call_once(decodeOnce_, [this] {
-        Image img = DecodePng(std::span<const std::uint8_t>(fileBytes_.data(), fileBytes_.size()));
-        if (img.ok() && img.width == width_ && img.height == height_) {
-            pixels_ = std::move(img.rgba);
-        } else {
-            const std::string why = img.ok() ? "its size differs from its header" : img.error;
-            Log::Error("Texture " + source_ + ": could not decode (" + why + "); drawn as nothing");
-            pixels_.clear();
-        }
-        fileBytes_.clear();
-        fileBytes_.shrink_to_fit();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!decoded_) {
+        pixels_ = Decode();
         decoded_ = true;
-    });
+    }
     return pixels_;
 }
 
-bool Texture::IsDecoded() const { return decoded_; }
+std::vector<std::uint8_t> Texture::TakePixels() const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (fromPixels_) return pixels_;
+    if (decoded_) {
+        decoded_ = false;
+        std::vector<std::uint8_t> out;
+        out.swap(pixels_);
+        return out;
+    }
+    // Decoding does not touch the kept state, so other textures' users need not wait on it.
+    lock.unlock();
+    return Decode();
+}
+
+bool Texture::IsDecoded() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return decoded_;
+}
 
 }  // namespace dressup

@@ -1,5 +1,9 @@
 // Texture: the pixels of one image file, decoded on first use (RGBA8, straight alpha, rows top
 // down). The headless back end only ever needs the size, so decoding waits until a renderer asks.
+//
+// A back end that keeps its own converted copy takes the pixels (TakePixels) instead of leaving
+// a second copy here; the file bytes stay (they are small), so a later Pixels() or TakePixels()
+// simply decodes the file again.
 #pragma once
 
 #include <cstdint>
@@ -22,17 +26,26 @@ public:
     const std::string& source() const { return source_; }
     // Unique for the run; back ends key their caches on it.
     std::uint32_t id() const { return id_; }
-    // Decodes on the first call (safe to call from several threads at once); empty on a bad file.
+    // Decodes on the first call and keeps the pixels (safe to call from several threads at
+    // once); empty on a bad file. The reference stays valid until the next TakePixels().
     const std::vector<std::uint8_t>& Pixels() const;
+    // The pixels, handed over: the kept ones when decoded (they are dropped here), otherwise
+    // freshly decoded and not kept. A texture made from pixels has no file to decode again, so
+    // it hands over a copy. Thread-safe; empty on a bad file (logged once per decode).
+    std::vector<std::uint8_t> TakePixels() const;
+    // True while decoded pixels are kept here.
     bool IsDecoded() const;
 
 private:
+    std::vector<std::uint8_t> Decode() const;
+
     std::string source_;
     int width_ = 0, height_ = 0;
     std::uint32_t id_;
-    mutable std::vector<unsigned char> fileBytes_;
+    bool fromPixels_ = false;
+    std::vector<unsigned char> fileBytes_;
+    mutable std::mutex mutex_;
     mutable std::vector<std::uint8_t> pixels_;
-    mutable std::once_flag decodeOnce_;
     mutable bool decoded_ = false;
 };
 

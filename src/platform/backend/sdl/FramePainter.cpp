@@ -74,21 +74,97 @@ Affine2 TextQuad(const DrawCommand& cmd, int textWidth, int textHeight) {
     return cmd.transform * Affine2{w, 0, 0, h, ox, oy};
 }
 
-const PixelImage& TextureImages::Get(const Texture& texture) {
+TextureImages::~TextureImages() {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        stop_ = true;
+    }
+    queueWake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+TextureImages::Entry& TextureImages::EntryFor(const Texture& texture) {
     auto it = images_.find(texture.id());
     if (it != images_.end()) return *it->second;
-    auto img = std::make_unique<PixelImage>();
-    const std::vector<std::uint8_t>& rgba = texture.Pixels();
-    const std::size_t expected = static_cast<std::size_t>(std::max(texture.width(), 0)) * std::max(texture.height(), 0) * 4;
-    if (!rgba.empty() && rgba.size() == expected) {
-        ImageFromRgba(rgba.data(), texture.width(), texture.height(), *img);
-        ++uploads_;
-    } else if (!rgba.empty()) {
-        Log::Error("Texture " + texture.source() + ": pixel data does not match its size; drawn as nothing");
-    }
-    const PixelImage& out = *img;
-    images_.emplace(texture.id(), std::move(img));
+    auto entry = std::make_unique<Entry>();
+    entry->texture = &texture;
+    Entry& out = *entry;
+    images_.emplace(texture.id(), std::move(entry));
     return out;
+}
+
+void TextureImages::Convert(Entry& entry) {
+    std::call_once(entry.once, [&] {
+        const Texture& texture = *entry.texture;
+        std::vector<std::uint8_t> rgba = texture.TakePixels();
+        const std::size_t expected =
+            static_cast<std::size_t>(std::max(texture.width(), 0)) * std::max(texture.height(), 0) * 4;
+        if (!rgba.empty() && rgba.size() == expected) {
+            ImageFromRgba(rgba.data(), texture.width(), texture.height(), entry.image);
+            ++uploads_;
+        } else if (!rgba.empty()) {
+            Log::Error("Texture " + texture.source() + ": pixel data does not match its size; drawn as nothing");
+        }
+        entry.ready.store(true, std::memory_order_release);
+    });
+}
+
+const PixelImage& TextureImages::Get(const Texture& texture) {
+    Entry& entry = EntryFor(texture);
+    if (!entry.ready.load(std::memory_order_acquire)) Convert(entry);
+    return entry.image;
+}
+
+bool TextureImages::IsReady(const Texture& texture) const {
+    auto it = images_.find(texture.id());
+    return it != images_.end() && it->second->ready.load(std::memory_order_acquire);
+}
+
+void TextureImages::Prepare(const std::vector<const Texture*>& textures) {
+    batch_.clear();
+    for (const Texture* t : textures) {
+        if (!t) continue;
+        Entry& e = EntryFor(*t);
+        if (e.ready.load(std::memory_order_acquire) || e.queued) continue;
+        e.queued = true;
+        batch_.push_back(&e);
+    }
+    // Largest first, so the long ones start at once and the small ones fill the gaps.
+    std::sort(batch_.begin(), batch_.end(), [](const Entry* a, const Entry* b) {
+        return static_cast<long>(a->texture->width()) * a->texture->height() >
+               static_cast<long>(b->texture->width()) * b->texture->height();
+    });
+    if (pool_ && batch_.size() > 1) pool_->ForEach(batch_.size(), [this](std::size_t i) { Convert(*batch_[i]); });
+    else
+        for (Entry* e : batch_) Convert(*e);
+    for (Entry* e : batch_) e->queued = false;
+    batch_.clear();
+}
+
+void TextureImages::PrepareInBackground(const std::vector<const Texture*>& textures) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    for (const Texture* t : textures) {
+        if (!t) continue;
+        Entry& e = EntryFor(*t);
+        if (e.ready.load(std::memory_order_acquire) || e.queued) continue;
+        e.queued = true;  // stays set: a Prepare batch leaves it to the worker (Get still converts)
+        queue_.push_back(&e);
+    }
+    if (!worker_.joinable() && !queue_.empty()) worker_ = std::thread([this] { BackgroundLoop(); });
+    queueWake_.notify_one();
+}
+
+void TextureImages::BackgroundLoop() {
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    for (;;) {
+        queueWake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (stop_) return;
+        Entry* e = queue_.front();
+        queue_.pop_front();
+        lock.unlock();
+        Convert(*e);
+        lock.lock();
+    }
 }
 
 std::size_t FramePainter::ScaledKeyHash::operator()(const ScaledKey& k) const {
@@ -97,7 +173,17 @@ std::size_t FramePainter::ScaledKeyHash::operator()(const ScaledKey& k) const {
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-FramePainter::FramePainter(int threads) : raster_(threads) { ops_.reserve(1024); }
+FramePainter::FramePainter(int threads) : raster_(threads), textures_(&raster_) { ops_.reserve(1024); }
+
+void FramePainter::Prepare(const DrawList& list) {
+    unready_.clear();
+    for (const DrawCommand& cmd : list.commands)
+        if (cmd.texture && (cmd.kind == DrawCommand::Kind::Image || cmd.kind == DrawCommand::Kind::MaskBegin) &&
+            !textures_.IsReady(*cmd.texture))
+            unready_.push_back(cmd.texture);
+    // One picture is converted where it is drawn; several (a scene's first frame) in parallel.
+    if (unready_.size() > 1) textures_.Prepare(unready_);
+}
 
 const PixelImage* FramePainter::Scaled(std::uint64_t imageKey, const PixelImage& base, int sx, int sy, int sw, int sh,
                                        int dw, int dh) {
@@ -195,6 +281,7 @@ void FramePainter::AddImage(const DrawCommand& cmd, const PixelImage& base, std:
 void FramePainter::Paint(const DrawList& list, int width, int height) {
     ++frame_;
     raster_.Resize(width, height);
+    Prepare(list);
     ops_.clear();
     slotUsed_.fill(false);
     slotMask_.fill(0);

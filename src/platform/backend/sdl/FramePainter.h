@@ -5,6 +5,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,15 +34,53 @@ struct PaintStats {
 // horizontally, and it is centred on the anchor vertically.
 Affine2 TextQuad(const DrawCommand& cmd, int textWidth, int textHeight);
 
-// The texture's pixels ready for drawing, converted on first use; empty for an unreadable one.
+// The textures' pixels ready for drawing, converted once (keyed by Texture::id()); empty for an
+// unreadable one. The texture's own decoded pixels are taken, not copied, so each picture is in
+// memory once (a texture asked for its pixels again decodes its file again).
+// Get, Prepare and PrepareInBackground are called from one thread (the one that paints).
 class TextureImages {
 public:
+    // `pool` spreads Prepare over its threads (none: on the calling thread).
+    explicit TextureImages(SoftRaster* pool = nullptr) : pool_(pool) {}
+    ~TextureImages();
+    TextureImages(const TextureImages&) = delete;
+    TextureImages& operator=(const TextureImages&) = delete;
+
+    // Converted on first use; one still queued for the background is converted now, one being
+    // converted there is waited for (that one only).
     const PixelImage& Get(const Texture& texture);
-    std::uint64_t uploads() const { return uploads_; }
+    // Decodes and converts the textures not yet converted, spread over the pool's threads, and
+    // returns when all are done (what a scene's first frame needs).
+    void Prepare(const std::vector<const Texture*>& textures);
+    // Decodes and converts the textures on a worker thread while frames go on (pictures the
+    // scene shows later). The textures must stay loaded until they are converted.
+    void PrepareInBackground(const std::vector<const Texture*>& textures);
+    // True once the texture's image is ready (Get will not convert or wait).
+    bool IsReady(const Texture& texture) const;
+    std::uint64_t uploads() const { return uploads_.load(); }
 
 private:
-    std::unordered_map<std::uint32_t, std::unique_ptr<PixelImage>> images_;
-    std::uint64_t uploads_ = 0;
+    struct Entry {
+        const Texture* texture = nullptr;
+        std::once_flag once;
+        std::atomic<bool> ready{false};
+        bool queued = false;  // in a Prepare batch or the background queue
+        PixelImage image;
+    };
+    Entry& EntryFor(const Texture& texture);
+    void Convert(Entry& entry);
+    void BackgroundLoop();
+
+    SoftRaster* pool_ = nullptr;
+    std::unordered_map<std::uint32_t, std::unique_ptr<Entry>> images_;
+    std::vector<Entry*> batch_;
+    std::atomic<std::uint64_t> uploads_{0};
+    // The background queue and its worker (started on first use).
+    std::mutex queueMutex_;
+    std::condition_variable queueWake_;
+    std::deque<Entry*> queue_;
+    std::thread worker_;
+    bool stop_ = false;
 };
 
 class FramePainter {
@@ -58,6 +101,10 @@ public:
     std::array<std::uint8_t, 4> PixelAt(int x, int y) const;
     // The last frame as straight RGBA rows, top down (screenshots).
     void CopyRgba(std::vector<std::uint8_t>& out) const;
+
+    // Converts the list's textures that are not ready yet, spread over the drawing threads
+    // (Paint does this itself; a game may call it while loading).
+    void Prepare(const DrawList& list);
 
     PaintStats stats() const;
     TextCache& text() { return text_; }
@@ -93,6 +140,7 @@ private:
     std::unordered_map<ScaledKey, std::unique_ptr<ScaledEntry>, ScaledKeyHash> scaled_;
     std::array<Candidate, 512> candidates_{};
     std::vector<RasterOp> ops_;
+    std::vector<const Texture*> unready_;
     std::array<int, SoftRaster::kMaskSlots> slotMask_{};  // maskId per slot, 0 = free
     std::array<bool, SoftRaster::kMaskSlots> slotUsed_{};
     std::uint64_t frame_ = 0;

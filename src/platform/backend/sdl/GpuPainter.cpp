@@ -50,7 +50,8 @@ SDL_Texture* GpuPainter::TextureFor(const Texture& texture) {
     auto it = textures_.find(texture.id());
     if (it != textures_.end()) return it->second;
     SDL_Texture* tex = nullptr;
-    const std::vector<std::uint8_t>& rgba = texture.Pixels();
+    // The renderer keeps its own copy, so the texture need not keep one too.
+    const std::vector<std::uint8_t> rgba = texture.TakePixels();
     const std::size_t expected = static_cast<std::size_t>(std::max(texture.width(), 0)) * std::max(texture.height(), 0) * 4;
     if (!rgba.empty() && rgba.size() == expected) {
         tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());

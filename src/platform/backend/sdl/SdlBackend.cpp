@@ -233,6 +233,12 @@ bool SdlBackend::Screenshot(const std::string& path) {
     return SavePngRgba(path, rgba.data(), painter_->width(), painter_->height());
 }
 
+void SdlBackend::PrepareTextures(const std::vector<const Texture*>& now, const std::vector<const Texture*>& later) {
+    if (!ready_ || !painter_ || !(offscreen_ || !gpu_)) return;
+    painter_->textures().Prepare(now);
+    if (!later.empty()) painter_->textures().PrepareInBackground(later);
+}
+
 std::uint64_t SdlBackend::uploads() const {
     if (!painter_) return 0;
     const sdl::PaintStats s = painter_->stats();

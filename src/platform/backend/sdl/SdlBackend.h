@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/sdl/FramePainter.h"
@@ -70,6 +71,11 @@ public:
     // The CPU frame (offscreen frames; the window's screenshots).
     sdl::FramePainter& painter() { return *painter_; }
     sdl::SdlMixer* mixer() { return mixer_.get(); }
+    // Gets textures ready for drawing ahead of their first frame: `now` decoded and converted
+    // across the drawing threads before this returns, `later` on a worker thread while the
+    // frames run (a frame that needs one first waits for that one only). Offscreen only; the
+    // window's renderer uploads on first draw.
+    void PrepareTextures(const std::vector<const Texture*>& now, const std::vector<const Texture*>& later = {});
     // Textures and texts uploaded so far, by whichever painter draws.
     std::uint64_t uploads() const;
 

@@ -221,28 +221,55 @@ void SoftRaster::Resize(int width, int height) {
     width_ = width;
     height_ = height;
     frame_.assign(static_cast<std::size_t>(width) * height, 0);
-    masks_.assign(static_cast<std::size_t>(width) * height * kMaskSlots, 0);
+    // Planes are (re)made at the new size by the next frame that uses a mask.
+    std::vector<std::uint8_t>().swap(masks_);
 }
 
-void SoftRaster::Draw(std::uint32_t clear, const std::vector<RasterOp>& ops, bool skipClear) {
-    ops_ = &ops;
-    clear_ = clear;
-    skipClear_ = skipClear;
-    const int bands = threads();
-    if (bands > 1) {
+void SoftRaster::RunOnAll(Job job) {
+    job_ = job;
+    const int count = threads();
+    if (count > 1) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             ++generation_;
-            pending_ = bands - 1;
+            pending_ = count - 1;
         }
         wake_.notify_all();
     }
-    DrawBand(0, height_ / bands);
-    if (bands > 1) {
+    job(*this, 0, count);
+    if (count > 1) {
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [this] { return pending_ == 0; });
     }
+    job_ = nullptr;
+}
+
+void SoftRaster::Draw(std::uint32_t clear, const std::vector<RasterOp>& ops, bool skipClear) {
+    // Planes up to the highest slot this frame writes; most frames use none or one.
+    int slots = 0;
+    for (const RasterOp& op : ops)
+        if (op.kind == RasterOp::Kind::MaskBegin && op.writeSlot >= 0 && op.writeSlot < kMaskSlots)
+            slots = std::max(slots, op.writeSlot + 1);
+    const std::size_t plane = static_cast<std::size_t>(width_) * height_;
+    if (masks_.size() < plane * slots) masks_.resize(plane * slots, 0);
+    ops_ = &ops;
+    clear_ = clear;
+    skipClear_ = skipClear;
+    RunOnAll([](SoftRaster& self, int index, int count) {
+        self.DrawBand(self.height_ * index / count, self.height_ * (index + 1) / count);
+    });
     ops_ = nullptr;
+}
+
+void SoftRaster::ForEach(std::size_t count, const std::function<void(std::size_t)>& job) {
+    if (count == 0) return;
+    forEachJob_ = &job;
+    forEachCount_ = count;
+    forEachNext_.store(0);
+    RunOnAll([](SoftRaster& self, int, int) {
+        for (std::size_t i = self.forEachNext_++; i < self.forEachCount_; i = self.forEachNext_++) (*self.forEachJob_)(i);
+    });
+    forEachJob_ = nullptr;
 }
 
 void SoftRaster::WorkerLoop(int index) {
@@ -252,10 +279,9 @@ void SoftRaster::WorkerLoop(int index) {
         wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
         if (quit_) return;
         seen = generation_;
-        const int bands = threads();
-        const int y0 = height_ * index / bands, y1 = height_ * (index + 1) / bands;
+        const Job job = job_;
         lock.unlock();
-        DrawBand(y0, y1);
+        job(*this, index, threads());
         lock.lock();
         if (--pending_ == 0) done_.notify_one();
     }
@@ -270,7 +296,7 @@ void SoftRaster::DrawBand(int bandY0, int bandY1) {
         const int xa = std::max(op.x0, 0), xb = std::min(op.x1, width_);
         if (op.kind == RasterOp::Kind::MaskEnd) continue;
         if (op.kind == RasterOp::Kind::MaskBegin) {
-            if (op.writeSlot < 0 || op.writeSlot >= kMaskSlots) continue;
+            if (op.writeSlot < 0 || (op.writeSlot + 1) * plane > masks_.size()) continue;
             std::uint8_t* m = masks_.data() + plane * op.writeSlot;
             if (!op.addToMask) std::fill(m + bandY0 * W, m + bandY1 * W, std::uint8_t{0});
             if (!op.image || op.image->empty()) continue;
@@ -284,7 +310,8 @@ void SoftRaster::DrawBand(int bandY0, int bandY1) {
             continue;
         }
         if (ya >= yb || xa >= xb) continue;
-        const std::uint8_t* mask = (op.maskSlot >= 0 && op.maskSlot < kMaskSlots) ? masks_.data() + plane * op.maskSlot : nullptr;
+        const bool hasPlane = op.maskSlot >= 0 && (op.maskSlot + 1) * plane <= masks_.size();
+        const std::uint8_t* mask = hasPlane ? masks_.data() + plane * op.maskSlot : nullptr;
         // A pixel is hidden when its coverage is the wrong way round for the op.
         const bool hideCovered = op.outsideMask;
         if (op.kind == RasterOp::Kind::Solid) {

@@ -1,10 +1,13 @@
 // SoftRaster: the CPU drawing of one frame, used offscreen (and for screenshots of the window).
 // It draws prepared quads (images in premultiplied ARGB, solid rectangles, mask shapes) into a
 // premultiplied ARGB framebuffer, splitting the rows into bands drawn by a small pool of
-// threads. Nothing here allocates once the framebuffer and the pool exist.
+// threads. Nothing here allocates once the framebuffer and the pool exist. The mask planes are
+// made on the first frame that uses a mask, so a game without masks never pays for them.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -74,10 +77,18 @@ public:
 
     // Draws the ops in order over a clear colour (premultiplied ARGB).
     void Draw(std::uint32_t clear, const std::vector<RasterOp>& ops, bool skipClear = false);
+    // Runs job(i) for every i in [0, count) on the pool's threads (the caller's included) and
+    // returns when all are done. Not while a Draw runs; job must be safe to run concurrently.
+    void ForEach(std::size_t count, const std::function<void(std::size_t)>& job);
+    // Bytes of mask coverage planes allocated (0 until a frame uses a mask).
+    std::size_t maskBytes() const { return masks_.size(); }
     // Premultiplied ARGB, width * height, rows top down.
     const std::uint32_t* pixels() const { return frame_.data(); }
 
 private:
+    using Job = void (*)(SoftRaster& self, int index, int count);
+    // Runs job on every thread (index 0 on the caller) and waits for all.
+    void RunOnAll(Job job);
     void DrawBand(int y0, int y1);
     void WorkerLoop(int index);
 
@@ -89,6 +100,12 @@ private:
     const std::vector<RasterOp>* ops_ = nullptr;
     std::uint32_t clear_ = 0;
     bool skipClear_ = false;
+    // The ForEach being run (read by the workers).
+    const std::function<void(std::size_t)>* forEachJob_ = nullptr;
+    std::size_t forEachCount_ = 0;
+    std::atomic<std::size_t> forEachNext_{0};
+
+    Job job_ = nullptr;
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
