@@ -19,7 +19,6 @@
 #include <thread>
 #include <vector>
 
-#include "MixerAudioDevice.h"
 #include "Preload.h"
 #include "WorkloadComponents.h"
 #include "platform/Platform.h"
@@ -146,15 +145,8 @@ int main(int argc, char** argv) {
     RegisterPlatformTypes();
     workload::RegisterWorkloadTypes();
     InstallPlatform();
+    // The back end installs its sound device (music streams, so its first Play does not wait).
     if (backend) backend->Install();
-    workload::MixerAudioDevice* mixerDevice = nullptr;
-    if (sdl) {
-        if (sdl->mixer()) {
-            auto device = std::make_unique<workload::MixerAudioDevice>(*sdl->mixer());
-            mixerDevice = device.get();
-            Audio::SetDevice(std::move(device));
-        }
-    }
 
     phase("engine installed");
     SceneManager::ReadBuildList();
@@ -170,10 +162,6 @@ int main(int argc, char** argv) {
     }
     phase("scene loaded");
     if (o.drawn) {
-        // Sounds decode on their own threads while the pixels decode on the rest of the cores.
-        if (mixerDevice)
-            for (const AudioSource* src : FindObjectsOfType<AudioSource>(true))
-                if (src->clip) mixerDevice->Preload(*src->clip);
         // Frame 0 needs only what it shows; the other backgrounds decode while the frames run.
         const std::vector<const Texture*> shown = workload::ShownTextures();
         sdl->PrepareTextures(shown, workload::LaterTextures(shown));

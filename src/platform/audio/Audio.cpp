@@ -35,8 +35,18 @@ void SetDevice(std::unique_ptr<AudioDevice> device) {
 }  // namespace Audio
 
 const HeadlessAudioDevice::State* HeadlessAudioDevice::Find(Voice voice) const {
-    auto it = voices_.find(voice);
-    return it == voices_.end() ? nullptr : &it->second;
+    const std::size_t index = voice & ((Voice{1} << kSlotBits) - 1);
+    return voice != 0 && index < slots_.size() && slots_[index].voice == voice ? &slots_[index] : nullptr;
+}
+
+HeadlessAudioDevice::State* HeadlessAudioDevice::Find(Voice voice) {
+    return const_cast<State*>(static_cast<const HeadlessAudioDevice*>(this)->Find(voice));
+}
+
+void HeadlessAudioDevice::Free(State& s) {
+    s.voice = 0;
+    free_.push_back(static_cast<std::uint32_t>(&s - slots_.data()));  // capacity kept >= slots
+    --live_;
 }
 
 double HeadlessAudioDevice::Elapsed(const State& s) const {
@@ -45,26 +55,39 @@ double HeadlessAudioDevice::Elapsed(const State& s) const {
 
 AudioDevice::Voice HeadlessAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
     if (clip.length <= 0) return 0;
-    const Voice v = next_++;
-    State s;
+    std::size_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        if (slots_.size() >= (std::size_t{1} << kSlotBits)) return 0;  // a million sounds at once
+        index = slots_.size();
+        slots_.emplace_back();
+        free_.reserve(slots_.capacity());
+    }
+    State& s = slots_[index];
+    s = {};
+    s.voice = (next_++ << kSlotBits) | index;
     s.length = clip.length;
     s.startedAt = Engine::Get().preciseTime();
     s.volume = volume;
     s.loop = loop;
-    voices_[v] = s;
-    return v;
+    ++live_;
+    return s.voice;
 }
 
-void HeadlessAudioDevice::Stop(Voice voice) { voices_.erase(voice); }
+void HeadlessAudioDevice::Stop(Voice voice) {
+    if (State* s = Find(voice)) Free(*s);
+}
 
 void HeadlessAudioDevice::SetVolume(Voice voice, float volume) {
-    if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
+    if (State* s = Find(voice)) s->volume = volume;
 }
 
 void HeadlessAudioDevice::SetLoop(Voice voice, bool loop) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end() || it->second.loop == loop) return;
-    State& s = it->second;
+    State* found = Find(voice);
+    if (!found || found->loop == loop) return;
+    State& s = *found;
     // A sound that already ended stays ended; switching a loop off lets the current pass finish.
     if (!s.loop && Elapsed(s) + 1e-6 >= s.length) return;
     if (s.loop) s.startedAt += std::floor(Elapsed(s) / s.length) * s.length;
@@ -72,9 +95,9 @@ void HeadlessAudioDevice::SetLoop(Voice voice, bool loop) {
 }
 
 void HeadlessAudioDevice::Pause(Voice voice, bool paused) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end() || it->second.paused == paused) return;
-    State& s = it->second;
+    State* found = Find(voice);
+    if (!found || found->paused == paused) return;
+    State& s = *found;
     const double now = Engine::Get().preciseTime();
     if (paused) s.pausedAt = now;
     else s.startedAt += now - s.pausedAt;
@@ -103,14 +126,14 @@ float HeadlessAudioDevice::VolumeOf(Voice voice) const {
 }
 
 void HeadlessAudioDevice::Update() {
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        const State& s = it->second;
-        if (!s.loop && !s.paused && Elapsed(s) + 1e-6 >= s.length) it = voices_.erase(it);
-        else ++it;
-    }
+    for (State& s : slots_)
+        if (s.voice && !s.loop && !s.paused && Elapsed(s) + 1e-6 >= s.length) Free(s);
 }
 
-void HeadlessAudioDevice::StopAll() { voices_.clear(); }
+void HeadlessAudioDevice::StopAll() {
+    for (State& s : slots_)
+        if (s.voice) Free(s);
+}
 
 // --- AudioClip -------------------------------------------------------------------------------
 
@@ -130,7 +153,7 @@ const std::vector<std::int16_t>& AudioClip::Samples() const {
         DecodedSound d = DecodeSound(std::span<const std::uint8_t>(fileBytes_.data(), fileBytes_.size()));
         if (d.ok()) samples_ = std::move(d.samples);
         else Log::Error("Sound \"" + name + "\": could not decode (" + d.error + "); it plays as silence");
-        std::vector<unsigned char>().swap(fileBytes_);  // the samples replace the file
+        if (!streamed()) std::vector<unsigned char>().swap(fileBytes_);  // the samples replace the file
         decoded_ = true;
     });
     return samples_;

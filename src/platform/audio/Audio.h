@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,13 @@
 namespace dressup {
 
 // A sound clip (.ogg or .wav under assets/Resources). Length and format come from the file's
-// header when loaded; the samples are decoded only when a back end first asks for them.
+// header when loaded; the samples are decoded only when a back end first asks for them. Long
+// clips (music) are meant to be streamed: their file is kept, and a back end that streams
+// decodes it as it plays instead of asking for Samples().
 struct AudioClip {
+    // Clips longer than this (seconds) are streamed by back ends that can.
+    static constexpr float kStreamSeconds = 5.0f;
+
     std::string name;        // the file name without extension ("btn_1")
     float length = 0;        // seconds
     int channels = 0;        // 1 or 2
@@ -28,6 +34,14 @@ struct AudioClip {
     // empty, with one error line, when the file cannot be decoded.
     const std::vector<std::int16_t>& Samples() const;
     bool IsDecoded() const { return decoded_; }
+    // True for a clip a back end should stream from fileBytes() rather than decode whole.
+    bool streamed() const { return ok_ && length > kStreamSeconds; }
+    // The file of a streamed() clip, unchanged for the clip's lifetime (safe to read from any
+    // thread); empty for other clips, whose file is released once Samples() has decoded it.
+    std::span<const std::uint8_t> fileBytes() const {
+        return streamed() ? std::span<const std::uint8_t>(fileBytes_.data(), fileBytes_.size())
+                          : std::span<const std::uint8_t>();
+    }
     // Unique for the run; back ends key their converted copies on it.
     std::uint64_t id() const { return id_; }
 

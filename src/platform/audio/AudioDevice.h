@@ -20,7 +20,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 namespace dressup {
 
@@ -41,7 +41,8 @@ public:
     virtual void StopAll() = 0;
 };
 
-// The silent device: a virtual clock on game time. Also what tests inspect.
+// The silent device: a virtual clock on game time. Also what tests inspect. Voices live in
+// reused slots, so steady play allocates nothing.
 class HeadlessAudioDevice final : public AudioDevice {
 public:
     Voice Play(const AudioClip& clip, float volume, bool loop) override;
@@ -57,10 +58,13 @@ public:
     // Volume a live voice plays at (0 when none): lets tests check what would be heard.
     float VolumeOf(Voice voice) const;
     // Voices not yet freed (playing, paused, or ended since the last Update).
-    std::size_t voiceCount() const { return voices_.size(); }
+    std::size_t voiceCount() const { return live_; }
 
 private:
+    // Handles are a never-reused serial above the slot index, so a lookup is one index.
+    static constexpr int kSlotBits = 20;
     struct State {
+        Voice voice = 0;       // 0: a free slot
         double length = 0;     // seconds
         double startedAt = 0;  // game time at which position 0 played
         double pausedAt = 0;
@@ -69,8 +73,12 @@ private:
         bool paused = false;
     };
     const State* Find(Voice voice) const;
+    State* Find(Voice voice);
+    void Free(State& s);
     double Elapsed(const State& s) const;
-    std::unordered_map<Voice, State> voices_;
+    std::vector<State> slots_;
+    std::vector<std::uint32_t> free_;  // indices of free slots
+    std::size_t live_ = 0;
     Voice next_ = 1;
 };
 

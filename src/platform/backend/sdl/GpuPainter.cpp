@@ -76,8 +76,10 @@ SDL_Texture* GpuPainter::TextTexture(const TextImage& text) {
     }
     const PixelImage& img = text.image;
     // The cache holds premultiplied white; the renderer blends straight alpha.
-    std::vector<std::uint32_t> straight(img.pixels.size());
-    for (std::size_t i = 0; i < straight.size(); ++i) straight[i] = (img.pixels[i] & 0xFF000000u) | 0x00FFFFFFu;
+    std::vector<std::uint32_t> straight(static_cast<std::size_t>(img.width) * img.height);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            straight[static_cast<std::size_t>(y) * img.width + x] = (img.At(x, y) & 0xFF000000u) | 0x00FFFFFFu;
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (tex) {
         SDL_UpdateTexture(tex, nullptr, straight.data(), img.width * 4);

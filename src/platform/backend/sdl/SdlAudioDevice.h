@@ -1,10 +1,14 @@
-// SdlAudioDevice: the engine's AudioDevice on SdlMixer. Clips are converted once (keyed by
-// AudioClip::id()) on their first Play. A loop change takes effect at the next Play (SDL_mixer
-// cannot change it mid-play); positions are measured on the wall clock from Play.
+// SdlAudioDevice: the engine's AudioDevice on SdlMixer. Short clips are converted once (keyed by
+// AudioClip::id()) on their first Play; streamed clips (music) are opened from their file bytes,
+// which reads only the headers, so no Play blocks on decoding a long clip. Only one streamed
+// clip plays at a time: playing another stops the first. A loop change takes effect at the next
+// Play (SDL_mixer cannot change it mid-play); positions are measured on the wall clock from Play.
+// Voices live in one fixed slot per mixer channel, so playing allocates nothing once each clip
+// has been loaded.
 #pragma once
 
+#include <array>
 #include <chrono>
-#include <unordered_map>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/backend/sdl/SdlMixer.h"
@@ -27,14 +31,20 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     struct State {
-        sdl::Voice voice;
+        sdl::Voice voice;  // channel < 0: free
         double length = 0;
         Clock::time_point started;
         Clock::time_point pausedAt;
         bool paused = false;
     };
+    // Handles carry the mixer's serial (never reused) and the channel, so a lookup is one index.
+    static constexpr int kChannelBits = 6;
+    static_assert(SdlMixer::kMusicChannel < (1 << kChannelBits));
+    State* Find(Voice voice);
+    const State* Find(Voice voice) const;
+
     SdlMixer& mixer_;
-    std::unordered_map<Voice, State> voices_;
+    std::array<State, SdlMixer::kMusicChannel + 1> slots_{};
 };
 
 }  // namespace dressup::sdl

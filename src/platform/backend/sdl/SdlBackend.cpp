@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <filesystem>
 
 #include "platform/audio/Audio.h"
@@ -57,6 +60,12 @@ SdlBackend::~SdlBackend() { Shutdown(); }
 
 bool SdlBackend::Init(const BackendOptions& options) {
     Shutdown();
+#if defined(__GLIBC__)
+    // Decoded pictures are big one-off buffers freed once converted. glibc would otherwise raise
+    // its mmap threshold after the first such free and keep later ones in the heap, resident
+    // after they are freed; a fixed threshold gives them back to the system at once.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     options_ = options;
     offscreen_ = options.offscreen;
     quit_ = false;

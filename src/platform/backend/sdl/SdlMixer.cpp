@@ -30,8 +30,11 @@ std::unique_ptr<SdlMixer> SdlMixer::Open() {
 
 SdlMixer::~SdlMixer() {
     Mix_HaltChannel(-1);
-    for (auto& [key, clip] : clips_)
+    Mix_HaltMusic();
+    for (auto& [key, clip] : clips_) {
         if (clip.chunk) Mix_FreeChunk(clip.chunk);
+        if (clip.music) Mix_FreeMusic(clip.music);
+    }
     clips_.clear();
     Mix_CloseAudio();
 }
@@ -70,51 +73,84 @@ bool SdlMixer::Load(std::uint64_t key, const std::string& name, const std::int16
     return clip.chunk != nullptr;
 }
 
+bool SdlMixer::LoadStream(std::uint64_t key, const std::string& name, const std::uint8_t* fileBytes, std::size_t size) {
+    if (clips_.count(key)) return clips_[key].music != nullptr;
+    Clip& clip = clips_[key];
+    SDL_RWops* rw = fileBytes && size ? SDL_RWFromConstMem(fileBytes, static_cast<int>(size)) : nullptr;
+    clip.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!clip.music) Log::Error("Sound " + name + ": cannot be streamed (" + Mix_GetError() + "); played as nothing");
+    return clip.music != nullptr;
+}
+
 bool SdlMixer::IsLoaded(std::uint64_t key) const {
     auto it = clips_.find(key);
-    return it != clips_.end() && it->second.chunk;
+    return it != clips_.end() && (it->second.chunk || it->second.music);
 }
 
 Voice SdlMixer::Play(std::uint64_t key, float volume, bool loop) {
     auto it = clips_.find(key);
-    if (it == clips_.end() || !it->second.chunk) return {};
+    if (it == clips_.end()) return {};
+    const int level = static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (it->second.music) {
+        // Set before it starts, so the first buffer is not heard at the old volume.
+        Mix_VolumeMusic(level);
+        if (Mix_PlayMusic(it->second.music, loop ? -1 : 1) != 0) return {};
+        serials_[kMusicChannel] = g_nextSerial++;
+        return {kMusicChannel, serials_[kMusicChannel]};
+    }
+    if (!it->second.chunk) return {};
     const int channel = Mix_PlayChannel(-1, it->second.chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) return {};
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(channel, level);
     serials_[channel] = g_nextSerial++;
     return {channel, serials_[channel]};
 }
 
 bool SdlMixer::Owns(Voice voice) const {
-    return voice.channel >= 0 && voice.channel < kChannels && serials_[voice.channel] == voice.serial;
+    return voice.channel >= 0 && voice.channel <= kMusicChannel && serials_[voice.channel] == voice.serial;
 }
 
 void SdlMixer::Stop(Voice voice) {
     if (!Owns(voice)) return;
-    Mix_HaltChannel(voice.channel);
+    if (voice.channel == kMusicChannel) Mix_HaltMusic();
+    else Mix_HaltChannel(voice.channel);
     serials_[voice.channel] = 0;
 }
 
 bool SdlMixer::IsPlaying(Voice voice) const {
-    return Owns(voice) && Mix_Playing(voice.channel) != 0 && Mix_Paused(voice.channel) == 0;
+    if (!Owns(voice)) return false;
+    if (voice.channel == kMusicChannel) return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+    return Mix_Playing(voice.channel) != 0 && Mix_Paused(voice.channel) == 0;
 }
 
 void SdlMixer::Pause(Voice voice, bool paused) {
     if (!Owns(voice)) return;
-    if (paused) Mix_Pause(voice.channel);
-    else Mix_Resume(voice.channel);
+    if (voice.channel == kMusicChannel) {
+        if (paused) Mix_PauseMusic();
+        else Mix_ResumeMusic();
+    } else if (paused) {
+        Mix_Pause(voice.channel);
+    } else {
+        Mix_Resume(voice.channel);
+    }
 }
 
 bool SdlMixer::IsPaused(Voice voice) const {
-    return Owns(voice) && Mix_Playing(voice.channel) != 0 && Mix_Paused(voice.channel) != 0;
+    if (!Owns(voice)) return false;
+    if (voice.channel == kMusicChannel) return Mix_PlayingMusic() != 0 && Mix_PausedMusic() != 0;
+    return Mix_Playing(voice.channel) != 0 && Mix_Paused(voice.channel) != 0;
 }
 
 void SdlMixer::SetVolume(Voice voice, float volume) {
-    if (Owns(voice)) Mix_Volume(voice.channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (!Owns(voice)) return;
+    const int level = static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (voice.channel == kMusicChannel) Mix_VolumeMusic(level);
+    else Mix_Volume(voice.channel, level);
 }
 
 void SdlMixer::StopAll() {
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     std::fill(std::begin(serials_), std::end(serials_), 0);
 }
 

@@ -75,27 +75,47 @@ inline void ScanRow(const RasterOp& op, int y, int xa, int xb, Fn&& fn) {
 }  // namespace
 
 void PixelImage::Analyse() {
-    rowFirst.assign(static_cast<std::size_t>(std::max(height, 0)), 0);
-    rowEnd.assign(rowFirst.size(), 0);
-    rowOpaque.assign(rowFirst.size(), 0);
-    solidFirst.assign(rowFirst.size(), 0);
-    solidEnd.assign(rowFirst.size(), 0);
-    opaque = !empty();
+    const std::size_t rows = static_cast<std::size_t>(std::max(height, 0));
+    rowFirst.assign(rows, 0);
+    rowEnd.assign(rows, 0);
+    rowBase.assign(rows, 0);
+    std::size_t packed = 0;
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * width;
         int first = 0, end = width;
         while (first < end && (row[first] >> 24) == 0) ++first;
         while (end > first && (row[end - 1] >> 24) == 0) --end;
-        bool rowSolid = first < end;
-        for (int x = first; x < end && rowSolid; ++x) rowSolid = (row[x] >> 24) == 255;
         rowFirst[y] = static_cast<std::uint16_t>(first);
         rowEnd[y] = static_cast<std::uint16_t>(end);
+        rowBase[y] = static_cast<std::ptrdiff_t>(packed) - first;
+        // Packing moves pixels only towards the front, never over a row still to be read.
+        if (end > first) std::memmove(pixels.data() + packed, row + first, static_cast<std::size_t>(end - first) * 4);
+        packed += static_cast<std::size_t>(end - first);
+    }
+    pixels.resize(packed);
+    pixels.shrink_to_fit();
+    AnalyseSpans();
+}
+
+void PixelImage::AnalyseSpans() {
+    const std::size_t rows = static_cast<std::size_t>(std::max(height, 0));
+    rowOpaque.assign(rows, 0);
+    solidFirst.assign(rows, 0);
+    solidEnd.assign(rows, 0);
+    opaque = !empty();
+    for (int y = 0; y < height; ++y) {
+        const int first = rowFirst[y], end = rowEnd[y];
+        const std::uint32_t* px = pixels.data();
+        const std::ptrdiff_t base = rowBase[y];
+        const auto alpha = [&](int x) { return px[base + x] >> 24; };
+        bool rowSolid = first < end;
+        for (int x = first; x < end && rowSolid; ++x) rowSolid = alpha(x) == 255;
         rowOpaque[y] = rowSolid ? 1 : 0;
         int bestStart = 0, bestLen = 0;
         for (int x = first; x < end;) {
-            if ((row[x] >> 24) != 255) { ++x; continue; }
+            if (alpha(x) != 255) { ++x; continue; }
             const int start = x;
-            while (x < end && (row[x] >> 24) == 255) ++x;
+            while (x < end && alpha(x) == 255) ++x;
             if (x - start > bestLen) bestStart = start, bestLen = x - start;
         }
         solidFirst[y] = static_cast<std::uint16_t>(bestStart);
@@ -107,14 +127,33 @@ void PixelImage::Analyse() {
 void ImageFromRgba(const std::uint8_t* rgba, int width, int height, PixelImage& out) {
     out.width = width;
     out.height = height;
-    out.pixels.resize(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
-        const std::uint8_t* p = rgba + i * 4;
-        const std::uint32_t a = p[3];
-        const std::uint32_t r = (p[0] * a + 127) / 255, g = (p[1] * a + 127) / 255, b = (p[2] * a + 127) / 255;
-        out.pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    const std::size_t rows = static_cast<std::size_t>(std::max(height, 0));
+    out.rowFirst.assign(rows, 0);
+    out.rowEnd.assign(rows, 0);
+    out.rowBase.assign(rows, 0);
+    // Spans from the alpha bytes first, so only the visible pixels are ever stored.
+    std::size_t packed = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * width * 4;
+        int first = 0, end = width;
+        while (first < end && row[first * 4 + 3] == 0) ++first;
+        while (end > first && row[(end - 1) * 4 + 3] == 0) --end;
+        out.rowFirst[y] = static_cast<std::uint16_t>(first);
+        out.rowEnd[y] = static_cast<std::uint16_t>(end);
+        out.rowBase[y] = static_cast<std::ptrdiff_t>(packed) - first;
+        packed += static_cast<std::size_t>(end - first);
     }
-    out.Analyse();
+    out.pixels.resize(packed);
+    std::uint32_t* dst = out.pixels.data();
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* p = rgba + (static_cast<std::size_t>(y) * width + out.rowFirst[y]) * 4;
+        for (int x = out.rowFirst[y]; x < out.rowEnd[y]; ++x, p += 4) {
+            const std::uint32_t a = p[3];
+            const std::uint32_t r = (p[0] * a + 127) / 255, g = (p[1] * a + 127) / 255, b = (p[2] * a + 127) / 255;
+            *dst++ = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    out.AnalyseSpans();
 }
 
 namespace {
@@ -167,12 +206,11 @@ void ResampleImage(const PixelImage& src, int sx, int sy, int sw, int sh, int w,
     // Horizontal pass over the source rows, then vertical into the output.
     std::vector<float> mid(static_cast<std::size_t>(sh) * out.width * 4);
     for (int y = 0; y < sh; ++y) {
-        const std::uint32_t* row = src.pixels.data() + static_cast<std::size_t>(sy + y) * src.width;
         float* m = mid.data() + static_cast<std::size_t>(y) * out.width * 4;
         for (int x = 0; x < out.width; ++x) {
             float acc[4] = {0, 0, 0, 0};
             for (int k = xo[x]; k < xo[x + 1]; ++k) {
-                const std::uint32_t p = row[xt[k].index];
+                const std::uint32_t p = src.At(xt[k].index, sy + y);
                 acc[0] += xt[k].weight * static_cast<float>(p >> 24);
                 acc[1] += xt[k].weight * static_cast<float>((p >> 16) & 255u);
                 acc[2] += xt[k].weight * static_cast<float>((p >> 8) & 255u);
@@ -304,7 +342,7 @@ void SoftRaster::DrawBand(int bandY0, int bandY1) {
             for (int y = ya; y < yb; ++y) {
                 std::uint8_t* mrow = m + y * W;
                 ScanRow(op, y, xa, xb, [&](int x, int ix, int iy) {
-                    if ((img.pixels[static_cast<std::size_t>(iy) * img.width + ix] >> 24) > kMaskAlphaCutoff) mrow[x] = 255;
+                    if ((img.At(ix, iy) >> 24) > kMaskAlphaCutoff) mrow[x] = 255;
                 });
             }
             continue;
@@ -340,14 +378,16 @@ void SoftRaster::DrawBand(int bandY0, int bandY1) {
                 s = std::max(s, 0);
                 e = std::min(e, img.width);
                 if (s >= e) continue;
-                const std::uint32_t* src = img.pixels.data() + static_cast<std::size_t>(iy) * img.width;
+                // Indices s..e lie in the row's span: src + base + i is inside the packed pixels.
+                const std::uint32_t* src = img.pixels.data();
+                const std::ptrdiff_t base = img.rowBase[iy];
                 std::uint32_t* dst = frame_.data() + y * W + op.blitDx;
                 const std::uint8_t* mrow = mask ? mask + y * W + op.blitDx : nullptr;
                 int cs = s, ce = s;  // the part copied as is
                 if (plain && !mrow) {
                     cs = std::clamp(static_cast<int>(img.solidFirst[iy]), s, e);
                     ce = std::clamp(static_cast<int>(img.solidEnd[iy]), cs, e);
-                    if (ce > cs) std::memcpy(dst + cs, src + cs, static_cast<std::size_t>(ce - cs) * sizeof(std::uint32_t));
+                    if (ce > cs) std::memcpy(dst + cs, src + (base + cs), static_cast<std::size_t>(ce - cs) * sizeof(std::uint32_t));
                 }
                 for (int i = s; i < e; ++i) {
                     if (i == cs && ce > cs) {
@@ -355,7 +395,7 @@ void SoftRaster::DrawBand(int bandY0, int bandY1) {
                         continue;
                     }
                     if (mrow && (mrow[i] != 0) == hideCovered) continue;
-                    std::uint32_t p = src[i];
+                    std::uint32_t p = src[base + i];
                     if (!plain) p = Tinted(p, op);
                     const std::uint32_t a = p >> 24;
                     if (a == 255) dst[i] = p;
@@ -369,7 +409,7 @@ void SoftRaster::DrawBand(int bandY0, int bandY1) {
             const std::uint8_t* mrow = mask ? mask + y * W : nullptr;
             ScanRow(op, y, xa, xb, [&](int x, int ix, int iy) {
                 if (mrow && (mrow[x] != 0) == hideCovered) return;
-                std::uint32_t p = img.pixels[static_cast<std::size_t>(iy) * img.width + ix];
+                std::uint32_t p = img.At(ix, iy);
                 if (!plain) p = Tinted(p, op);
                 const std::uint32_t a = p >> 24;
                 if (a == 255) row[x] = p;

@@ -17,19 +17,29 @@
 
 namespace dressup::sdl {
 
-// An image ready for drawing: premultiplied ARGB (0xAARRGGBB), rows top down, with each row's
-// span of visible pixels so transparent margins cost nothing.
+// An image ready for drawing: premultiplied ARGB (0xAARRGGBB), rows top down. Only each row's
+// span of visible pixels is stored (packed one row after another), so transparent margins cost
+// neither memory nor drawing time.
 struct PixelImage {
     int width = 0, height = 0;
+    // Producers fill all width * height pixels and call Analyse(), which packs them; from then
+    // on pixel (x, y) of row y's span is pixels[rowBase[y] + x] (read others through At).
     std::vector<std::uint32_t> pixels;
     std::vector<std::uint16_t> rowFirst, rowEnd;  // visible pixels of row y are [first, end)
+    std::vector<std::ptrdiff_t> rowBase;           // see pixels
     std::vector<std::uint8_t> rowOpaque;           // 1 when every pixel of [first, end) has alpha 255
     std::vector<std::uint16_t> solidFirst, solidEnd;  // the row's longest run of alpha 255 (copied as is)
     bool opaque = false;                           // every pixel has alpha 255
 
     bool empty() const { return width <= 0 || height <= 0; }
-    // Fills the row spans and flags from the pixels.
+    // Any pixel (transparent outside the row's span). x, y within the image.
+    std::uint32_t At(int x, int y) const {
+        return x >= rowFirst[y] && x < rowEnd[y] ? pixels[static_cast<std::size_t>(rowBase[y] + x)] : 0u;
+    }
+    // Finds the row spans in the full pixels, packs them and fills the flags.
     void Analyse();
+    // Fills the flags from packed pixels whose spans are already set.
+    void AnalyseSpans();
 };
 
 // Straight-alpha RGBA8 bytes -> premultiplied image.
