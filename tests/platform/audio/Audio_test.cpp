@@ -183,6 +183,28 @@ TEST_F(AudioTest, StopPauseAndRestart) {
     EXPECT_TRUE(s.isPlaying());
 }
 
+TEST_F(AudioTest, ReusedVoiceSlotsLeaveOldHandlesStopped) {
+    const AudioClip* clip = Resources::Load<AudioClip>("Sounds/half_mono");
+    ASSERT_NE(clip, nullptr);
+    HeadlessAudioDevice device;
+    const AudioDevice::Voice a = device.Play(*clip, 0.5f, true);
+    const AudioDevice::Voice b = device.Play(*clip, 0.7f, true);
+    device.Stop(a);
+    const AudioDevice::Voice c = device.Play(*clip, 0.9f, true);  // takes a's slot
+    EXPECT_NE(a, c);
+    EXPECT_FALSE(device.IsPlaying(a));
+    EXPECT_EQ(device.VolumeOf(a), 0.0f);
+    device.Stop(a);
+    device.SetVolume(a, 0.1f);
+    EXPECT_TRUE(device.IsPlaying(c)) << "a stale handle must not reach the slot's new voice";
+    EXPECT_EQ(device.VolumeOf(c), 0.9f);
+    EXPECT_EQ(device.VolumeOf(b), 0.7f);
+    EXPECT_EQ(device.voiceCount(), 2u);
+    device.StopAll();
+    EXPECT_EQ(device.voiceCount(), 0u);
+    EXPECT_FALSE(device.IsPlaying(b));
+}
+
 TEST_F(AudioTest, DisablingOrDestroyingTheSourceSilencesIt) {
     auto* device = dynamic_cast<HeadlessAudioDevice*>(&Audio::Device());
     ASSERT_NE(device, nullptr);

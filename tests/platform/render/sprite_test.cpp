@@ -50,6 +50,27 @@ TEST_F(SpriteLoading, PixelsAreDecodedOnlyWhenAskedFor) {
     EXPECT_EQ(px[3], 255);
 }
 
+TEST_F(SpriteLoading, TakenPixelsLeaveTheTextureAbleToDecodeAgain) {
+    const Sprite* s = Resources::Load<Sprite>("Sprites/Box");
+    ASSERT_NE(s, nullptr);
+    const std::vector<std::uint8_t> first = s->texture->Pixels();
+    ASSERT_EQ(first.size(), 40u * 20u * 4u);
+    // Kept pixels are handed over, not copied: the texture keeps none afterwards.
+    EXPECT_EQ(s->texture->TakePixels(), first);
+    EXPECT_FALSE(s->texture->IsDecoded());
+    // Taking again, or asking for them, decodes the file again to the same pixels.
+    EXPECT_EQ(s->texture->TakePixels(), first);
+    EXPECT_FALSE(s->texture->IsDecoded()) << "a fresh decode for a taker is not kept";
+    EXPECT_EQ(s->texture->Pixels(), first);
+    EXPECT_TRUE(s->texture->IsDecoded());
+    EXPECT_EQ(Log::Count(LogLevel::Error, ""), 0);
+
+    // A texture made from pixels has no file to decode again: takers get a copy.
+    const Texture made("made", 1, 1, {1, 2, 3, 4});
+    EXPECT_EQ(made.TakePixels(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(made.Pixels(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+}
+
 TEST_F(SpriteLoading, MissingOrCorruptFileGivesOneErrorNamingItAndNothing) {
     struct Case { const char* path; const char* named; } cases[] = {
         {"Sprites/Nowhere", "Sprites/Nowhere"},

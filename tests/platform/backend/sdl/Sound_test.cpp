@@ -142,6 +142,42 @@ TEST_F(SoundTest, ClipPlayedOnceEndsAfterItsLengthAndStaleVoicesReadAsStopped) {
     });
 }
 
+TEST_F(SoundTest, LongClipsStreamAndASecondOneReplacesTheFirst) {
+    const AudioClip music("music", SineWav(AudioClip::kStreamSeconds + 1, 22050, 0.5));
+    const AudioClip other("other", SineWav(AudioClip::kStreamSeconds + 1, 22050, 0.25, 660));
+    const AudioClip beep("beep", SineWav(0.2));
+    ASSERT_TRUE(music.streamed());
+    ASSERT_FALSE(beep.streamed());
+    Heard heard = Capture("stream.raw", [&](AudioDevice& device) {
+        const AudioDevice::Voice first = device.Play(music, 1, true);
+        ASSERT_NE(0u, first);
+        EXPECT_FALSE(music.IsDecoded()) << "streamed, not decoded whole";
+        const AudioDevice::Voice effect = device.Play(beep, 1, false);
+        EXPECT_NE(0u, effect);
+        Sleep(0.3);
+        EXPECT_TRUE(device.IsPlaying(first));
+        EXPECT_GT(device.Position(first), 0.1);
+        device.Pause(first, true);
+        EXPECT_FALSE(device.IsPlaying(first)) << "paused";
+        device.Pause(first, false);
+        EXPECT_TRUE(device.IsPlaying(first));
+        const AudioDevice::Voice second = device.Play(other, 1, false);
+        ASSERT_NE(0u, second);
+        EXPECT_NE(first, second);
+        EXPECT_FALSE(device.IsPlaying(first)) << "one stream at a time: the first is stopped";
+        EXPECT_TRUE(device.IsPlaying(second));
+        device.Stop(first);  // stale: must not stop the second
+        EXPECT_TRUE(device.IsPlaying(second));
+        Sleep(0.2);
+        device.Stop(second);
+        EXPECT_FALSE(device.IsPlaying(second));
+        Sleep(0.3);
+    });
+    ASSERT_GT(heard.rate, 0);
+    EXPECT_GT(heard.LoudRms(), 2000) << "the streams were heard";
+    EXPECT_EQ(0, heard.TailPeak(0.2)) << "silence after the stop";
+}
+
 TEST_F(SoundTest, UnreadableClipPlaysAsNothingWithOneLogLine) {
     const AudioClip broken("broken", std::vector<unsigned char>{'n', 'o', 'p', 'e'});
     Log::ClearHistory();

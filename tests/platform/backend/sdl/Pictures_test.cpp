@@ -1,0 +1,228 @@
+// How the offscreen painter keeps pictures: one packed copy per texture (only the visible span
+// of each row), converted in parallel or in the background, and mask planes only once used.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/sdl/FramePainter.h"
+#include "platform/backend/sdl/SoftRaster.h"
+#include "platform/data/ImageFile.h"
+#include "platform/render/Texture.h"
+#include "support/EngineFixture.h"
+
+namespace dressup {
+namespace {
+
+using Px = std::array<std::uint8_t, 4>;
+
+// w x h straight RGBA where fn(x, y) gives each texel.
+template <class Fn>
+std::vector<std::uint8_t> Rgba(int w, int h, Fn fn) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Px c = fn(x, y);
+            std::copy(c.begin(), c.end(), out.begin() + (static_cast<std::size_t>(y) * w + x) * 4);
+        }
+    return out;
+}
+
+std::uint32_t Premultiplied(Px c) {
+    const std::uint32_t a = c[3];
+    return (a << 24) | (((c[0] * a + 127) / 255) << 16) | (((c[1] * a + 127) / 255) << 8) | ((c[2] * a + 127) / 255);
+}
+
+// A texture backed by PNG bytes, as loaded from a file.
+std::unique_ptr<Texture> FileTexture(const std::string& name, int w, int h, const std::vector<std::uint8_t>& rgba) {
+    std::string error;
+    std::vector<std::uint8_t> png = EncodePng(rgba.data(), w, h, error);
+    EXPECT_TRUE(error.empty()) << error;
+    return std::make_unique<Texture>(name, std::vector<unsigned char>(png.begin(), png.end()), w, h);
+}
+
+// A disc of varying colour and alpha inside a transparent margin, so rows have different spans.
+Px Disc(int x, int y) {
+    const int dx = x - 12, dy = y - 9;
+    if (dx * dx + dy * dy > 64) return {0, 0, 0, 0};
+    return {static_cast<std::uint8_t>(x * 10), static_cast<std::uint8_t>(y * 12), 200,
+            static_cast<std::uint8_t>(dx == 0 ? 255 : 120 + 5 * x)};
+}
+
+TEST(PixelImageTest, OnlyVisibleSpansAreStoredAndEveryPixelReadsBack) {
+    constexpr std::size_t kAny = ~std::size_t{0};
+    struct Case {
+        const char* name;
+        int w, h;
+        Px (*fn)(int, int);
+        std::size_t stored;  // visible pixels kept (kAny: whatever the rows' spans add up to)
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"opaque", 5, 3, [](int x, int y) { return Px{static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 80), 7, 255}; }, 15, true},
+        {"disc in a margin", 24, 18, Disc, kAny, false},
+        {"inner hole keeps the span", 6, 2, [](int x, int) { return x == 0 || x == 4 ? Px{9, 9, 9, 255} : Px{0, 0, 0, 0}; }, 10, false},
+        {"all transparent", 4, 4, [](int, int) { return Px{0, 0, 0, 0}; }, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> rgba = Rgba(c.w, c.h, c.fn);
+        std::size_t visible = 0;
+        for (int y = 0; y < c.h; ++y) {
+            int first = c.w, end = 0;
+            for (int x = 0; x < c.w; ++x)
+                if (c.fn(x, y)[3]) first = std::min(first, x), end = x + 1;
+            if (end > first) visible += static_cast<std::size_t>(end - first);
+        }
+        if (c.stored != kAny) {
+            EXPECT_EQ(visible, c.stored);
+        } else {
+            EXPECT_LT(visible, static_cast<std::size_t>(c.w) * c.h / 2) << "the margin is not stored";
+        }
+
+        sdl::PixelImage fromRgba, analysed;
+        sdl::ImageFromRgba(rgba.data(), c.w, c.h, fromRgba);
+        // A producer that fills every pixel and packs them must end with the same image.
+        analysed.width = c.w;
+        analysed.height = c.h;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) analysed.pixels.push_back(Premultiplied(c.fn(x, y)));
+        analysed.Analyse();
+        for (const sdl::PixelImage* img : {&fromRgba, &analysed}) {
+            EXPECT_EQ(img->pixels.size(), visible);
+            EXPECT_EQ(img->opaque, c.opaque);
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x)
+                    ASSERT_EQ(img->At(x, y), Premultiplied(c.fn(x, y))) << "at " << x << "," << y;
+        }
+        EXPECT_EQ(fromRgba.solidFirst, analysed.solidFirst);
+        EXPECT_EQ(fromRgba.solidEnd, analysed.solidEnd);
+        EXPECT_EQ(fromRgba.rowOpaque, analysed.rowOpaque);
+    }
+}
+
+DrawCommand Image(const Texture& tex, float x, float y, float w, float h) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Image;
+    c.texture = &tex;
+    c.source = {0, 0, static_cast<float>(tex.width()), static_cast<float>(tex.height())};
+    c.transform = {w, 0, 0, h, x, y};
+    return c;
+}
+
+class PicturesTest : public test::EngineTest {
+protected:
+    static std::vector<std::array<std::uint8_t, 4>> Frame(const sdl::FramePainter& p) {
+        std::vector<std::array<std::uint8_t, 4>> out;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) out.push_back(p.PixelAt(x, y));
+        return out;
+    }
+};
+
+TEST_F(PicturesTest, ATextureWhosePixelsWereTakenDrawsTheSameAgain) {
+    const std::vector<std::uint8_t> rgba = Rgba(24, 18, Disc);
+    auto tex = FileTexture("disc", 24, 18, rgba);
+    DrawList list;
+    list.clearColor = Color::Black();
+    list.commands = {Image(*tex, 3, 2, 24, 18)};
+    sdl::FramePainter first(1);
+    first.Paint(list, 32, 24);
+    EXPECT_FALSE(tex->IsDecoded()) << "the painter took the pixels instead of leaving a copy";
+    // Another painter (a window's screenshot, a second back end) decodes the file again.
+    sdl::FramePainter second(1);
+    second.Paint(list, 32, 24);
+    EXPECT_EQ(Frame(first), Frame(second));
+    EXPECT_EQ(tex->Pixels(), rgba);
+    const Px centre = second.PixelAt(3 + 12, 2 + 9);
+    EXPECT_EQ(centre[3], 255);
+}
+
+TEST_F(PicturesTest, PreparedInParallelOrInTheBackgroundMatchesConvertingOnFirstDraw) {
+    std::vector<std::unique_ptr<Texture>> textures;
+    std::vector<const Texture*> all;
+    DrawList list;
+    list.clearColor = Color::Black();
+    for (int i = 0; i < 12; ++i) {
+        textures.push_back(FileTexture("t" + std::to_string(i), 24, 18, Rgba(24, 18, [i](int x, int y) {
+                                           Px p = Disc(x, y);
+                                           p[0] = static_cast<std::uint8_t>(p[0] + i * 17);
+                                           return p;
+                                       })));
+        all.push_back(textures.back().get());
+        list.commands.push_back(Image(*textures.back(), static_cast<float>(i % 4) * 24, static_cast<float>(i / 4) * 18, 24, 18));
+    }
+    // Reference: one thread, each converted where it is first drawn.
+    sdl::FramePainter reference(1);
+    for (const DrawCommand& c : list.commands) reference.textures().Get(*c.texture);
+    reference.Paint(list, 96, 54);
+
+    sdl::FramePainter parallel(4);
+    parallel.textures().Prepare(all);
+    for (const Texture* t : all) EXPECT_TRUE(parallel.textures().IsReady(*t));
+    parallel.Paint(list, 96, 54);
+    EXPECT_EQ(Frame(parallel), Frame(reference));
+
+    // Half in the background; drawing at once waits only for what it needs.
+    sdl::FramePainter background(2);
+    background.textures().PrepareInBackground(std::vector<const Texture*>(all.begin(), all.begin() + 6));
+    background.Paint(list, 96, 54);
+    EXPECT_EQ(Frame(background), Frame(reference));
+    EXPECT_EQ(background.stats().textureUploads, all.size()) << "each picture converted once";
+}
+
+TEST_F(PicturesTest, MasksWorkOnAFrameAfterMaskFreeFramesAndAfterAResize) {
+    const Texture mask("mask", 8, 8, Rgba(8, 8, [](int x, int) { return x < 4 ? Px{255, 255, 255, 255} : Px{0, 0, 0, 0}; }));
+    const Texture blue("blue", 2, 2, Rgba(2, 2, [](int, int) { return Px{0, 0, 255, 255}; }));
+    DrawList plain, masked;
+    plain.clearColor = masked.clearColor = Color::Black();
+    plain.commands = {Image(blue, 0, 0, 32, 32)};
+    DrawCommand begin = Image(mask, 0, 0, 32, 32);
+    begin.kind = DrawCommand::Kind::MaskBegin;
+    begin.maskId = 5;
+    DrawCommand inside = Image(blue, 0, 0, 32, 32);
+    inside.insideMask = true;
+    inside.maskId = 5;
+    DrawCommand end;
+    end.kind = DrawCommand::Kind::MaskEnd;
+    end.maskId = 5;
+    masked.commands = {begin, inside, end};
+    sdl::FramePainter painter(2);
+    for (int size : {32, 40}) {
+        SCOPED_TRACE(size);
+        painter.Paint(plain, size, size);
+        EXPECT_EQ(painter.PixelAt(24, 8), (Px{0, 0, 255, 255}));
+        painter.Paint(masked, size, size);
+        EXPECT_EQ(painter.PixelAt(8, 8), (Px{0, 0, 255, 255})) << "inside the mask's shape";
+        EXPECT_EQ(painter.PixelAt(24, 8), (Px{0, 0, 0, 255})) << "outside it";
+    }
+}
+
+TEST(SoftRasterTest, MaskPlanesAreMadeOnlyOnceAFrameUsesAMaskAndDropOnResize) {
+    sdl::SoftRaster raster(1);
+    raster.Resize(16, 8);
+    sdl::PixelImage solid;
+    const std::vector<std::uint8_t> white = Rgba(4, 4, [](int, int) { return Px{255, 255, 255, 255}; });
+    sdl::ImageFromRgba(white.data(), 4, 4, solid);
+    sdl::RasterOp draw;
+    draw.image = &solid;
+    draw.sw = draw.sh = 4;
+    draw.blit = true;
+    draw.x1 = 4, draw.y1 = 4;
+    raster.Draw(0xFF000000u, {draw});
+    EXPECT_EQ(raster.maskBytes(), 0u);
+    EXPECT_EQ(raster.pixels()[0], 0xFFFFFFFFu);
+
+    sdl::RasterOp mask;
+    mask.kind = sdl::RasterOp::Kind::MaskBegin;
+    mask.writeSlot = 2;  // planes up to the one written
+    raster.Draw(0xFF000000u, {mask});
+    EXPECT_EQ(raster.maskBytes(), 3u * 16 * 8);
+    raster.Resize(8, 8);
+    EXPECT_EQ(raster.maskBytes(), 0u);
+}
+
+}  // namespace
+}  // namespace dressup
