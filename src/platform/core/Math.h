@@ -122,6 +122,20 @@ struct Affine2 {
     Affine2 Inverse() const;
 };
 
+// The axis-aligned bounds of a rectangle after an affine mapping (screen extents of a quad).
+inline Rect MappedBounds(const Affine2& m, const Rect& r) {
+    const Vector2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}), m.Apply({r.x, r.y + r.height}),
+                          m.Apply({r.x + r.width, r.y + r.height})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vector2& q : p) {
+        x0 = q.x < x0 ? q.x : x0;
+        x1 = q.x > x1 ? q.x : x1;
+        y0 = q.y < y0 ? q.y : y0;
+        y1 = q.y > y1 ? q.y : y1;
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 

@@ -73,16 +73,8 @@ struct Screen2D {
 };
 
 bool OffScreen(const Affine2& unitToScreen, Screen2D screen) {
-    const Vector2 p[4] = {unitToScreen.Apply({0, 0}), unitToScreen.Apply({1, 0}), unitToScreen.Apply({0, 1}),
-                          unitToScreen.Apply({1, 1})};
-    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-    for (const Vector2& q : p) {
-        minX = std::min(minX, q.x);
-        maxX = std::max(maxX, q.x);
-        minY = std::min(minY, q.y);
-        maxY = std::max(maxY, q.y);
-    }
-    return maxX < 0 || maxY < 0 || minX > screen.width || minY > screen.height;
+    const Rect b = MappedBounds(unitToScreen, {0, 0, 1, 1});
+    return b.x + b.width < 0 || b.y + b.height < 0 || b.x > screen.width || b.y > screen.height;
 }
 
 void AddMask(Model& m, const Sprite* sprite, const Affine2& unitToWorld, const Affine2& worldToScreen,

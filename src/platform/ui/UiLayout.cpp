@@ -78,19 +78,7 @@ Affine2 UiLayout::CameraWorldToScreen(const Camera& cam) {
 
 Affine2 UiLayout::ToTopLeft() { return {1, 0, 0, -1, 0, static_cast<float>(Screen::height())}; }
 
-Rect UiLayout::ScreenBounds(const Rect& local, const Affine2& m) {
-    const Vector2 p[4] = {m.Apply({local.x, local.y}), m.Apply({local.x, local.y + local.height}),
-                          m.Apply({local.x + local.width, local.y + local.height}),
-                          m.Apply({local.x + local.width, local.y})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vector2& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect UiLayout::ScreenBounds(const Rect& local, const Affine2& m) { return MappedBounds(m, local); }
 
 Rect UiLayout::Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);

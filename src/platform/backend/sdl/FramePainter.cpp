@@ -30,17 +30,10 @@ struct Box {
 };
 
 Box QuadBox(const Affine2& t, float u0, float u1, float v0, float v1) {
-    const Vector2 p[4] = {t.Apply({u0, v0}), t.Apply({u1, v0}), t.Apply({u0, v1}), t.Apply({u1, v1})};
-    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-    for (const Vector2& q : p) {
-        minX = std::min(minX, q.x);
-        maxX = std::max(maxX, q.x);
-        minY = std::min(minY, q.y);
-        maxY = std::max(maxY, q.y);
-    }
+    const Rect b = MappedBounds(t, {u0, v0, u1 - u0, v1 - v0});
     const auto lo = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -1e6f, 1e6f))); };
     const auto hi = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e6f, 1e6f))); };
-    return {lo(minX), lo(minY), hi(maxX), hi(maxY)};
+    return {lo(b.x), lo(b.y), hi(b.x + b.width), hi(b.y + b.height)};
 }
 
 void ClipBox(RasterOp& op, const DrawCommand& cmd, int width, int height) {
