@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DevTools.h"
 #include "app/Registry.h"
 #include "platform/Platform.h"
 #include "platform/backend/Backend.h"
@@ -197,6 +198,7 @@ int RunApp(int argc, char** argv) {
     if (backend) backend->Install();
     InstallGame(o.dev);
     script.screenshot = [&](const std::string& path) { return backend && backend->Screenshot(path); };
+    DevTools::screenshot = script.screenshot;
 
     SceneManager::ReadBuildList();
     std::string first = o.scene;
@@ -229,6 +231,7 @@ int RunApp(int argc, char** argv) {
     }
     engine.Quit();
     Prefs::Save();
+    DevTools::screenshot = nullptr;
     if (backend) backend->Shutdown();
     return script.result();
 }

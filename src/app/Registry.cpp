@@ -1,6 +1,7 @@
 #include "app/Registry.h"
 
 #include "app/DemoComponents.h"
+#include "app/DevTools.h"
 #include "platform/scene/SceneData.h"
 
 namespace dressup {
@@ -11,6 +12,8 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<DemoLogger>("DemoLogger");
 }
 
-void InstallGame(bool /*devTools*/) {}
+void InstallGame(bool devTools) {
+    if (devTools) InstallDevTools();
+}
 
 }  // namespace dressup
