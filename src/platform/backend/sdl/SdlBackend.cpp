@@ -110,6 +110,10 @@ bool SdlBackend::Init(const BackendOptions& options) {
         Screen::SetSize(width_, height_);
     }
 
+    // Offscreen runs are for scripts and screenshots: silent unless a driver is asked for
+    // (tests ask for "disk"), which also spares them the sound system's complaints on machines
+    // without a sound card.
+    if (offscreen_) SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         sdlAudio_ = true;
         mixer_ = sdl::SdlMixer::Open();
