@@ -9,17 +9,18 @@ change, so a second run writes nothing and leaves timestamps alone.
 """
 import argparse
 import concurrent.futures
-import io
 import json
 import os
-import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 SPRITES = os.path.join(ROOT, "assets", "Resources", "Sprites")
+
+sys.path.insert(0, os.path.join(HERE, ".."))
+# Rendering and writing are the art's shared ones, so every generator writes the same way.
+from svgkit import render, write_if_changed  # noqa: E402,F401
 
 import backgrounds  # noqa: E402
 import effects  # noqa: E402
@@ -27,50 +28,6 @@ import ui  # noqa: E402
 import props  # noqa: E402
 
 PIXELS_PER_UNIT = 200
-
-
-def write_if_changed(path, data):
-    """Writes through a temporary file and a rename; returns whether anything changed."""
-    try:
-        with open(path, "rb") as fh:
-            if fh.read() == data:
-                return False
-    except FileNotFoundError:
-        pass
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    fd, tmp = tempfile.mkstemp(dir=os.path.dirname(path), prefix=".tmp-")
-    try:
-        with os.fdopen(fd, "wb") as fh:
-            fh.write(data)
-        os.chmod(tmp, 0o644)
-        os.replace(tmp, path)
-    except BaseException:
-        if os.path.exists(tmp):
-            os.unlink(tmp)
-        raise
-    return True
-
-
-def render(svg_text):
-    res = subprocess.run(["rsvg-convert", "--format=png"], input=svg_text.encode("utf-8"),
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
-    if res.returncode != 0:
-        raise RuntimeError("rsvg-convert failed: " + res.stderr.decode("utf-8", "replace"))
-    return recompress(res.stdout)
-
-
-def recompress(png):
-    """Re-encodes with maximum compression when Pillow is there; flat art shrinks a lot."""
-    try:
-        from PIL import Image
-    except ImportError:
-        return png
-    img = Image.open(io.BytesIO(png))
-    img.load()
-    out = io.BytesIO()
-    img.save(out, format="PNG", optimize=True)
-    data = out.getvalue()
-    return data if len(data) < len(png) else png
 
 
 def collect():
