@@ -7,9 +7,22 @@
 namespace dressup {
 
 void RegisterGameTypes() {
-    // The demo scene's components (the game's own arrive with its subsystems).
+    // The demo scene's components.
     ComponentRegistry::Register<DemoSpinner>("DemoSpinner");
     ComponentRegistry::Register<DemoLogger>("DemoLogger");
+    RegisterLevelsTypes();
+    RegisterDragGameTypes();
+    RegisterLayersTypes();
+    RegisterCharacterTypes();
+    RegisterEconomyTypes();
+    RegisterDrawingTypes();
+    RegisterUiTypes();
+    RegisterCameraTypes();
+    RegisterTutorialTypes();
+    RegisterAudioTypes();
+    RegisterServicesTypes();
+    RegisterLocalisationTypes();
+    RegisterToolkitTypes();
 }
 
 void InstallGame(bool devTools) {
