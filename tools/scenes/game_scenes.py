@@ -471,7 +471,7 @@ def map_scene(geo):
             comp("GraphicRaycaster")], [
             obj(f"Play_{name}", (0, 0, 0), [rect((150, 158), (0, 30)), image("Sprites/UI/Button_Play"),
                                            comp("UIButton"), comp("MapButtonPlay", targetScene=i + 1, targetLevel=level)], [
-                obj(f"Plate_{name}", (0, 0, 0), [rect((220, 78), (0, -110)), image("Sprites/UI/Map_Plate", raycast=False)], [
+                obj(f"Plate_{name}", (0, 0, 0), [rect((220, 78), (0, -110)), image("Sprites/Map/Map_Plate", raycast=False)], [
                     obj(f"LevelText_{name}", (0, 0, 0), [rect((200, 60), (0, 0)), text("", 22, WHITE),
                                                         comp("MapTextLevel")])])])],
             scale=(0.01, 0.01, 1)))
