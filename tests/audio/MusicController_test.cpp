@@ -69,7 +69,9 @@ TEST_F(MusicControllerTest, EachNextTrackDiffersFromThePreviousAndOnlyOnePlays) 
     std::set<std::string> seen;
     for (std::size_t i = 0; i < started.size(); ++i) {
         seen.insert(started[i]);
-        if (i > 0) EXPECT_NE(started[i], started[i - 1]) << "change " << i;
+        if (i > 0) {
+            EXPECT_NE(started[i], started[i - 1]) << "change " << i;
+        }
     }
     EXPECT_EQ(seen.size(), 3u);
 }
@@ -108,9 +110,10 @@ TEST_F(MusicControllerTest, MissingTracksAreRetriedWithAnotherNameEveryFrame) {
     EXPECT_EQ(MusicSounds()[0]->aus->clip->name, "music_Rainbow_Forest");
     EXPECT_EQ(Music().last, "music_Rainbow_Forest");
     for (const LogLine& line : Log::History())
-        if (line.text.rfind("ЗВУК НЕ НАЙДЕН ", 0) == 0)
+        if (line.text.rfind("ЗВУК НЕ НАЙДЕН ", 0) == 0) {
             EXPECT_TRUE(line.text == "ЗВУК НЕ НАЙДЕН music_Fantasyland" || line.text == "ЗВУК НЕ НАЙДЕН music_Summer_Shower")
                 << line.text;
+        }
 }
 
 }  // namespace
