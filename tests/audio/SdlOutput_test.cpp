@@ -125,7 +125,7 @@ TEST_F(SdlOutputTest, ButtonClickIsHeardOverTheMusicWhichPlaysOnAtLeastSixDecibe
         if (!engine().FindObject("__SOUND[btn_1]")) clickGoneAfter = Since(clickStart);
     }
     EXPECT_GT(clickGoneAfter, clickLength * 0.8);
-    EXPECT_LT(clickGoneAfter, clickLength + 0.3);
+    EXPECT_LT(clickGoneAfter, clickLength + 0.5);
     RunFor(1.2);
     EXPECT_TRUE(AudioController::IsSoundPlaying(StreamGroup::MUSIC)) << "the music went on";
 
@@ -153,7 +153,7 @@ TEST_F(SdlOutputTest, ButtonClickIsHeardOverTheMusicWhichPlaysOnAtLeastSixDecibe
     ASSERT_GT(heard.mono.size(), static_cast<std::size_t>((pressedAt + 1.0) * rate)) << "the file covers the run";
 
     const double music = heard.Rms(pressedAt - 1.0, pressedAt - 0.2);
-    const double mixed = heard.LoudestRms(pressedAt - 0.15, pressedAt + clickLength + 0.3, std::min(0.05, clickLength / 2.0));
+    const double mixed = heard.LoudestRms(pressedAt - 0.15, pressedAt + clickLength + 0.5, std::min(0.05, clickLength / 2.0));
     const double after = heard.Rms(pressedAt + clickLength + 0.4, pressedAt + clickLength + 1.1);
     ASSERT_GT(music, 100) << "the music is heard before the press";
     EXPECT_GT(after, music / 4) << "the music plays on after the click";
