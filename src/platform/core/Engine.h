@@ -52,6 +52,8 @@ public:
     // Ends loading of a subtree made by CreateObjectForLoading: OnCreate/OnEnable run for every
     // active object in tree order.
     void ActivateLoaded(SceneObject& root);
+    // The same for several trees made together (a scene file): all are complete before any hook.
+    void ActivateLoaded(const std::vector<SceneObject*>& roots);
     // Destroys an object (with its children) or a component: OnDisable and OnDestroy run now,
     // it is freed at the end of the frame, and its Refs read none from then on.
     void Destroy(Object* target);
@@ -107,6 +109,8 @@ private:
     void RunStarts();
     void RunInvokes();
     void Unregister(SceneObject& obj);
+    // Hands the objects of a subtree to another scene's storage (the tree itself is unchanged).
+    void MoveSubtree(SceneObject& top, Scene& to);
     friend class SceneObject;
 
     std::unique_ptr<Scene> active_, persistent_;
