@@ -9,7 +9,38 @@ namespace dressup {
 namespace {
 Engine* g_engine = nullptr;
 std::uint64_t g_engineCount = 0;
+
+struct ResetEntry {
+    int token;
+    std::string key;  // empty: added without one
+    std::function<void()> fn;
+};
+// Function-local: hooks are added from static initialisers of other files.
+std::vector<ResetEntry>& ResetHooks() {
+    static std::vector<ResetEntry> hooks;
+    return hooks;
+}
+int g_nextResetToken = 1;
 }  // namespace
+
+int Engine::AddResetHook(std::function<void()> fn) {
+    ResetHooks().push_back({g_nextResetToken, {}, std::move(fn)});
+    return g_nextResetToken++;
+}
+
+void Engine::SetResetHook(const std::string& key, std::function<void()> fn) {
+    for (ResetEntry& e : ResetHooks())
+        if (!key.empty() && e.key == key) {
+            e.fn = std::move(fn);
+            return;
+        }
+    ResetHooks().push_back({g_nextResetToken++, key, std::move(fn)});
+}
+
+void Engine::RemoveResetHook(int token) {
+    auto& v = ResetHooks();
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const ResetEntry& e) { return e.token == token; }), v.end());
+}
 
 Engine::Engine()
     : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
@@ -35,6 +66,10 @@ void Engine::Reset() {
     }
     RoutineScheduler::Clear();
     g_engine = new Engine();
+    // A copy: a hook may add or remove hooks.
+    const auto hooks = ResetHooks();
+    for (const ResetEntry& e : hooks)
+        if (e.fn) e.fn();
 }
 
 SceneObject& Engine::CreateObject(const std::string& name, Transform* parent) {

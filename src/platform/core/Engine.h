@@ -34,8 +34,16 @@ enum class FramePhase { Input, Collisions, Render, EndOfFrame, SceneLoad, Quit }
 class Engine {
 public:
     static Engine& Get();
-    // Frees every object and scene and starts a fresh run (tests; a new headless run).
+    // Frees every object and scene and starts a fresh run (tests; a new headless run), then runs
+    // the reset hooks in the order they were added.
     static void Reset();
+    // Class-level state (instances, counters, class-level event channels) that must start
+    // fresh with every engine: `fn` runs at every Reset, once the new engine exists. Hooks stay
+    // across resets. A key replaces the hook added earlier under it, so a registration that
+    // runs again (a module set up for each test) does not pile up copies.
+    static int AddResetHook(std::function<void()> fn);
+    static void SetResetHook(const std::string& key, std::function<void()> fn);
+    static void RemoveResetHook(int token);
 
     // --- scenes ---
     Scene& activeScene() { return *active_; }
@@ -145,6 +153,12 @@ private:
     double time_ = 0, unscaledTime_ = 0;
     bool quitRequested_ = false, quitDone_ = false;
     std::mt19937 rng_;
+};
+
+// Adds a reset hook when constructed, for class-level state kept in a static:
+//   static inline ResetHook resetInstance_{[] { instance = nullptr; }};
+struct ResetHook {
+    explicit ResetHook(std::function<void()> fn) { Engine::AddResetHook(std::move(fn)); }
 };
 
 // Shortcuts the game uses.

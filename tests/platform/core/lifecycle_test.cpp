@@ -257,6 +257,44 @@ TEST_F(LifecycleTest, CallingABaseClassFrameHookKeepsTheOverrideRunning) {
     EXPECT_TRUE(Component::DeclaresOnFrame<QuietButton>());
 }
 
+// Class-level state of a game class, as a manager keeps it.
+struct Wardrobe {
+    static inline Wardrobe* instance = nullptr;
+    static inline int opened = 0;
+};
+
+TEST_F(LifecycleTest, ResetHooksClearClassLevelStateWithTheEngine) {
+    static Wardrobe shared;
+    std::vector<std::string> order;
+    const int a = Engine::AddResetHook([&] {
+        order.push_back("a");
+        Wardrobe::instance = nullptr;
+        EXPECT_TRUE(Engine::Get().allObjects().empty()) << "runs in the fresh engine";
+    });
+    Engine::SetResetHook("wardrobe", [&] { order.push_back("old"); });
+    Engine::SetResetHook("wardrobe", [&] {  // the same key again: replaces, keeps its place
+        order.push_back("b");
+        Wardrobe::opened = 0;
+    });
+    const int c = Engine::AddResetHook([&] { order.push_back("c"); });
+    Wardrobe::instance = &shared;
+    Wardrobe::opened = 3;
+    engine().CreateObject("leftover");
+    Engine::Reset();
+    EXPECT_EQ(Wardrobe::instance, nullptr);
+    EXPECT_EQ(Wardrobe::opened, 0);
+    EXPECT_THAT(order, ElementsAre("a", "b", "c"));
+    Engine::RemoveResetHook(c);
+    order.clear();
+    Engine::Reset();
+    EXPECT_THAT(order, ElementsAre("a", "b"));
+    Engine::RemoveResetHook(a);
+    Engine::SetResetHook("wardrobe", nullptr);
+    order.clear();
+    Engine::Reset();
+    EXPECT_TRUE(order.empty());
+}
+
 TEST(RandomTest, RangesStayInsideAndReachTheirEnds) {
     Engine::Reset();
     Random::Seed(7);
