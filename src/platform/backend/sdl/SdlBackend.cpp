@@ -24,7 +24,7 @@
 namespace dressup {
 namespace {
 
-constexpr const char* kFontFile = "fonts/Comfortaa-Bold.ttf";
+constexpr const char* kFontFile = "fonts/Andika-Bold.ttf";
 
 std::string FontPath() {
     const std::string& assets = Resources::AssetsFolder();

@@ -69,7 +69,7 @@ protected:
         test::EngineTest::SetUp();
         Resources::SetAssetsFolder(DRESSUP_ASSETS_DIR);
         painter = std::make_unique<sdl::FramePainter>(GetParam());
-        painter->SetFontPath(std::string(DRESSUP_ASSETS_DIR) + "/fonts/Comfortaa-Bold.ttf");
+        painter->SetFontPath(std::string(DRESSUP_ASSETS_DIR) + "/fonts/Andika-Bold.ttf");
         list.clearColor = Color::Black();
     }
     void Paint(int w = 160, int h = 120) { painter->Paint(list, w, h); }
