@@ -103,5 +103,45 @@ TEST_F(BadSceneTest, BadValuesAreQuotedShortInErrors) {
     }
 }
 
+TEST_F(BadSceneTest, ATemplateThatHoldsItselfIsRefusedInOneLine) {
+    WriteTemplate("Two", R"({"name": "Two", "children": [{"template": "Templates/Two"}, {"template": "Templates/Two"}]})");
+    WriteTemplate("Outer", R"({"name": "Outer", "children": [{"template": "Templates/Inner"}]})");
+    WriteTemplate("Inner", R"({"name": "Inner", "children": [{"template": "Templates/Outer"}]})");
+
+    EXPECT_TRUE(LoadSceneText(R"({"objects": [{"template": "Templates/Two"}]})", "Loop"));
+    // The outer copy is made; both entries inside it that name Two again are refused.
+    EXPECT_EQ(engine().allObjects().size(), 1u);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "template Templates/Two contains itself (Templates/Two > Templates/Two)"),
+              2);
+    EXPECT_EQ(Errors(), 2);
+
+    Log::ClearHistory();
+    SceneObject* made = Instantiate(Resources::Load<Template>("Templates/Outer"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made->FindChild("Inner"), nullptr);
+    EXPECT_EQ(Log::Count(LogLevel::Error,
+                         "template Templates/Outer contains itself (Templates/Outer > Templates/Inner > Templates/Outer)"),
+              1);
+    EXPECT_EQ(Errors(), 1);
+}
+
+TEST_F(BadSceneTest, ALoadHasAnObjectBudget) {
+    // No cycle, but each level holds the next twice: 2^20 objects if nothing stops it.
+    for (int i = 0; i < 20; ++i) {
+        const std::string next = "Templates/L" + std::to_string(i + 1);
+        WriteTemplate("L" + std::to_string(i), R"({"name": "L", "children": [{"template": ")" + next +
+                                                   R"("}, {"template": ")" + next + R"("}]})");
+    }
+    WriteTemplate("L20", R"({"name": "Leaf"})");
+    // A smaller budget than the real one keeps the test quick; the rule is the same.
+    SetSceneObjectBudget(3000);
+    EXPECT_TRUE(LoadSceneText(R"({"objects": [{"template": "Templates/L0"}, {"name": "After"}]})", "Big"));
+    SetSceneObjectBudget(kSceneObjectBudget);
+    EXPECT_EQ(engine().allObjects().size(), 3000u);
+    EXPECT_EQ(engine().FindObject("After"), nullptr);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "more than 3000 objects in one load; the remaining entries are skipped"), 1);
+    EXPECT_EQ(Errors(), 1);
+}
+
 }  // namespace
 }  // namespace dressup::test
