@@ -447,7 +447,8 @@ ordered_json ToJson(const T& record, JsonWriteContext& ctx) {
 // Pretty-printed (four-space indent), as the game's files are written.
 template <class T>
 std::string ToJsonText(const T& record) {
-    return ToJson(record).dump(4);
+    // Text that is not UTF-8 is written with replacement characters rather than stopping the run.
+    return ToJson(record).dump(4, ' ', false, ordered_json::error_handler_t::replace);
 }
 
 // Reads `j` into `record` (fields keep their values where `j` says nothing or is wrong).

@@ -489,6 +489,10 @@ Json DumpState() {
     return out;
 }
 
+std::string DumpStateText() {
+    return DumpState().dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
 void RegisterSceneResources() {
     Resources::RegisterLoader<Template>({".json"}, [](const ResourceFile& f) -> std::unique_ptr<Template> {
         Json doc;

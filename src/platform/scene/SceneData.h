@@ -105,6 +105,9 @@ template <class T> T* InstantiateComponent(const T& original, Transform* parent)
 Json WriteObject(const SceneObject& obj, WriteContext& ctx);
 // Every object of the loaded scenes: name, path, active, transform, components and fields.
 Json DumpState();
+// DumpState as indented text. Names that are not UTF-8 (a scene file named in Latin-1, say)
+// come out with replacement characters instead of stopping the run.
+std::string DumpStateText();
 
 // Registers the template loader with Resources.
 void RegisterSceneResources();

@@ -278,6 +278,20 @@ TEST_F(PrefsTest, EntriesOfTheWrongTypeAreSkippedOthersKept) {
     EXPECT_FALSE(Files::FileExists(File() + ".corrupt"));
 }
 
+TEST_F(PrefsTest, TextThatIsNotUtf8IsSavedWithReplacementCharacters) {
+    Prefs::SetInt("money", 9);
+    Prefs::SetString("name", "Ren\xe9" "e");  // Latin-1
+    Prefs::SetString("caf\xe9", "ok");
+    EXPECT_EQ(Prefs::GetString("name"), "Ren\xe9" "e");  // memory keeps what was given
+    Run();
+    Prefs::Reset();
+    Prefs::Load(store);
+    EXPECT_EQ(Prefs::GetInt("money"), 9);
+    EXPECT_EQ(Prefs::GetString("name"), "Ren\xef\xbf\xbd" "e");
+    EXPECT_EQ(Prefs::GetString("caf\xef\xbf\xbd"), "ok");
+    EXPECT_EQ(Errors(), 0);
+}
+
 TEST_F(PrefsTest, ExtremeIntegersRoundTrip) {
     Prefs::SetInt("min", std::numeric_limits<int>::min());
     Prefs::SetInt("max", std::numeric_limits<int>::max());

@@ -143,5 +143,18 @@ TEST_F(BadSceneTest, ALoadHasAnObjectBudget) {
     EXPECT_EQ(Errors(), 1);
 }
 
+// A scene file named in Latin-1 (or an object given such a name) must not stop a state dump.
+TEST_F(BadSceneTest, NamesThatAreNotUtf8AreDumpedWithReplacementCharacters) {
+    WriteScene("Caf\xe9", R"({"objects": [{"name": "Table"}]})");
+    ASSERT_TRUE(SceneManager::StartFirstScene("Caf\xe9"));
+    engine().CreateObject("Cr\xe8me");
+    const std::string text = DumpStateText();
+    Json doc;
+    std::string error;
+    ASSERT_TRUE(ParseJson(text, doc, error)) << error;
+    EXPECT_EQ(doc[0]["scene"], "Caf\xef\xbf\xbd");
+    EXPECT_EQ(doc[1]["name"], "Cr\xef\xbf\xbdme");
+}
+
 }  // namespace
 }  // namespace dressup::test
