@@ -20,7 +20,15 @@ std::string LoadContext::Where() const {
 
 void LoadContext::Report(const std::string& field, const std::string& message, const std::string& consequence) {
     ++errors;
+    if (errors > kMaxErrorLines) return;
     Log::Error(Where() + (field.empty() ? "" : "." + field) + ": " + message + "; " + consequence);
+}
+
+void LoadContext::Finish() {
+    if (errors > kMaxErrorLines && !summarized_)
+        Log::Error(file + ": " + std::to_string(errors - kMaxErrorLines) + " more errors not shown (" +
+                   std::to_string(errors) + " in all)");
+    summarized_ = true;
 }
 
 void LoadContext::FlushIssues() {
@@ -340,6 +348,7 @@ std::vector<SceneObject*> Build(const Json& entries, LoadContext& ctx, Transform
             if (SceneObject* o = b.Build(e, parent, 0)) made.push_back(o);
     }
     b.ReadFields();
+    ctx.Finish();
     if (beforeActivate)
         for (SceneObject* o : made) beforeActivate(*o);
     for (SceneObject* o : made) Engine::Get().ActivateLoaded(*o);
@@ -369,9 +378,11 @@ bool LoadSceneText(const std::string& text, const std::string& sceneName) {
         Log::Error(label + ": expected {\"objects\": [...]}; the scene is empty");
         return false;
     }
+    LoadContext ctx;
+    ctx.file = label;
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects") Log::Error(label + ": unknown field \"" + it.key() + "\"; it is ignored");
-    BuildObjects(doc["objects"], label, nullptr, nullptr);
+        if (it.key() != "objects") ctx.Report("", "unknown field \"" + it.key() + "\"", "it is ignored");
+    Build(doc["objects"], ctx, nullptr, nullptr);
     return true;
 }
 

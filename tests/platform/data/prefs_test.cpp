@@ -292,6 +292,21 @@ TEST_F(PrefsTest, TextThatIsNotUtf8IsSavedWithReplacementCharacters) {
     EXPECT_EQ(Errors(), 0);
 }
 
+TEST_F(PrefsTest, AStoreOfManyKeysLoadsWholeAndSkipsAreSummed) {
+    std::string text = R"({"ints": {)";
+    for (int i = 0; i < 200000; ++i) text += (i ? ", \"flag" : "\"flag") + std::to_string(i) + "\": " + std::to_string(i);
+    text += R"(}, "texts": {)";
+    for (int i = 0; i < 30; ++i) text += (i ? ", \"t" : "\"t") + std::to_string(i) + "\": 0";
+    text += "}}";
+    ASSERT_TRUE(Files::CreateFolder(store));
+    ASSERT_TRUE(Files::WriteAllText(File(), text));
+    Prefs::Load(store);
+    EXPECT_EQ(Prefs::GetInt("flag0"), 0);
+    EXPECT_EQ(Prefs::GetInt("flag199999"), 199999);
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Error, " and 10 more; the file as it was is kept as"), 1);
+}
+
 TEST_F(PrefsTest, ExtremeIntegersRoundTrip) {
     Prefs::SetInt("min", std::numeric_limits<int>::min());
     Prefs::SetInt("max", std::numeric_limits<int>::max());

@@ -143,6 +143,26 @@ TEST_F(BadSceneTest, ALoadHasAnObjectBudget) {
     EXPECT_EQ(Errors(), 1);
 }
 
+std::string ComponentWithKeys(int n) {
+    std::string text = R"({"objects": [{"name": "A", "components": [{"type": "Holder")";
+    for (int i = 0; i < n; ++i) text += ", \"k" + std::to_string(i) + "\": 1";
+    return text + "}]}]}";
+}
+
+TEST_F(BadSceneTest, ManyBadMembersGiveAHundredLinesAndASummary) {
+    EXPECT_TRUE(LoadSceneText(ComponentWithKeys(5000), "Keys"));
+    EXPECT_EQ(Errors(), LoadContext::kMaxErrorLines + 1);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "Scene Keys: object A (Holder).k99: unknown field"), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "Scene Keys: 4900 more errors not shown (5000 in all)"), 1);
+    EXPECT_NE(engine().FindObject("A")->GetComponent<Holder>(), nullptr);
+
+    // Too many members for any component: the file is refused where the limit is passed.
+    Log::ClearHistory();
+    EXPECT_FALSE(LoadSceneText(ComponentWithKeys(20000), "Huge"));
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "an object with more than 10000 members"), 1);
+}
+
 // A scene file named in Latin-1 (or an object given such a name) must not stop a state dump.
 TEST_F(BadSceneTest, NamesThatAreNotUtf8AreDumpedWithReplacementCharacters) {
     WriteScene("Caf\xe9", R"({"objects": [{"name": "Table"}]})");
