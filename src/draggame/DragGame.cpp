@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/Input.h"
 #include "platform/ui/UI.h"
-#include "toolkit/TweenMath.h"
+#include "toolkit/Extensions.h"
 
 namespace Quorvin {
 
@@ -35,15 +35,10 @@ bool AnyUiButton(const std::vector<Collider2D*>& hits) {
     return false;
 }
 
-// Each element swapped with a uniformly chosen element at or after it.
-template <class T>
-void Shuffle(std::vector<T>& list) {
-    const int n = static_cast<int>(list.size());
-    for (int i = 0; i < n; ++i) std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(Random::Range(i, n))]);
-}
+float PlaneDistance(Vector3 a, Vector3 b) { return Vector2::Distance(Vector2(a), Vector2(b)); }
 
 void MoveInPlane(Transform& tr, Vector2 goal, float t) {
-    const Vector2 p = TweenMath::Lerp(Vector2(tr.position()), goal, t);
+    const Vector2 p = Vector2::Lerp(Vector2(tr.position()), goal, t);
     tr.SetPosition({p.x, p.y, 0});
 }
 
@@ -428,7 +423,7 @@ Routine DragGame::MoveToCorrectPlace(Ref<Transform> _from, Ref<Transform> _to, b
         // The item, or the point it was heading for, has gone: nothing arrives.
         if (!item || !goal) co_return;
         MoveInPlane(item->transform(), Vector2(goal->position()), Time::deltaTime() * 5.0f * speed);
-        if (TweenMath::PlaneDistance(item->transform().position(), goal->position()) <= kSnapTolerance) break;
+        if (PlaneDistance(item->transform().position(), goal->position()) <= kSnapTolerance) break;
         co_await NextFrame{};
     }
     goal.Reset();
@@ -450,7 +445,7 @@ Routine DragGame::MoveBack(Ref<Transform> _objectToMove) {
         co_await NextFrame{};
         if (!item) co_return;
         if (!item->defaultPosition ||
-            TweenMath::PlaneDistance(item->transform().position(), item->defaultPosition->position()) <= kHomeTolerance)
+            PlaneDistance(item->transform().position(), item->defaultPosition->position()) <= kHomeTolerance)
             break;
     }
     item->busyBack = false;
@@ -501,8 +496,7 @@ void DragGame::SetDisallowCancelHit(const std::vector<Ref<DragGame_Child>>& _lis
 }
 
 bool DragGame::EasyDoSingleClick(DragGame_Child* dgc) {
-    std::vector<Ref<DragGame_Parent>> targets = dgc->list_TargetParents;
-    Shuffle(targets);
+    const std::vector<Ref<DragGame_Parent>> targets = Extensions::Shuffle(dgc->list_TargetParents);
     for (const auto& ref : targets) {
         DragGame_Parent* target = ref.Get();
         if (!target || !CheckIsDropCorrect(target, dgc) || !target->enabled()) continue;

@@ -2,6 +2,7 @@
 
 #include "draggame/DragGame_Parent.h"
 #include "platform/core/Engine.h"
+#include "toolkit/Helpers.h"
 #include "toolkit/TweenRoutines.h"
 
 namespace Quorvin {
@@ -11,9 +12,6 @@ using namespace dressup;
 namespace {
 constexpr float kFadeSpeed = 2.0f;
 constexpr float kStartFadeSpeed = 100.0f;  // practically at once
-
-// The scene object so named (active ones), as the shared Helpers.Find does.
-SceneObject* FindByName(const std::string& name) { return Engine::Get().FindObject(name); }
 }  // namespace
 
 void DragGameParentHelper::OnCreate() {
@@ -59,7 +57,7 @@ void DragGameParentHelper::SetHelperForAll() {
         if (target && !target->isParentTaken) Light(*target);
 }
 
-void DragGameParentHelper::SetHelperForAllInObject(const std::string& _name) { SetHelperForAllInObject(FindByName(_name)); }
+void DragGameParentHelper::SetHelperForAllInObject(const std::string& _name) { SetHelperForAllInObject(Helpers::Find(_name)); }
 
 void DragGameParentHelper::SetHelperForAllInObject(SceneObject* _obj) {
     if (!_obj) return;
@@ -68,7 +66,7 @@ void DragGameParentHelper::SetHelperForAllInObject(SceneObject* _obj) {
 }
 
 void DragGameParentHelper::StopHelperForAllInObject(const std::string& _name, bool _dim) {
-    SceneObject* obj = FindByName(_name);
+    SceneObject* obj = Helpers::Find(_name);
     if (!obj) return;
     for (DragGame_Parent* target : obj->GetComponentsInChildren<DragGame_Parent>(false)) {
         if (_dim) Dim(*target);

@@ -8,7 +8,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics2d/Physics2D.h"
-#include "toolkit/TweenMath.h"
 #include "ui/ScrollerPanelController.h"
 
 namespace Quorvin {
@@ -52,10 +51,10 @@ void DragGame_Child::OnFrame() {
         const float d = defaultScale.x;
         if (s < d + d * 0.01f) size_CurrentTarget = d + deltaScelaHelper;
         else if (s > d + deltaScelaHelper - d * 0.01f) size_CurrentTarget = d;
-        next = TweenMath::MoveTowards(s, size_CurrentTarget, dt * d * 0.5f);
+        next = MoveTowards(s, size_CurrentTarget, dt * d * 0.5f);
         write = true;
     } else if (isNeedChangeSize) {
-        next = TweenMath::Lerp(s, size_CurrentTarget, 2.0f * dt);
+        next = Lerp(s, size_CurrentTarget, 2.0f * dt);
         write = true;
     }
     // Most items rest at their size: skip the write (and the transform invalidation) then.
@@ -66,7 +65,7 @@ void DragGame_Child::OnFrame() {
     if (isNeedChangeRotateWhileDrag || isNeedChangeRotate) {
         const Quaternion goal = Quaternion::Euler(targetAngleWhileDrag);
         const Quaternion cur = tr.localRotation();
-        if (!(cur == goal)) tr.SetLocalRotation(TweenMath::Nlerp(cur, goal, 2.0f * dt * speedMoveToCorrectPlace));
+        if (!(cur == goal)) tr.SetLocalRotation(Quaternion::Lerp(cur, goal, 2.0f * dt * speedMoveToCorrectPlace));
     }
 }
 

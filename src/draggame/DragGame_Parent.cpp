@@ -8,7 +8,6 @@
 #include "platform/core/Log.h"
 #include "platform/physics2d/Physics2D.h"
 #include "platform/render/Renderers.h"
-#include "toolkit/TweenMath.h"
 #include "toolkit/TweenRoutines.h"
 
 namespace Quorvin {
@@ -59,12 +58,12 @@ Routine DragGame_Parent::AnimScaler() {
     Vector2 goal{s.x + kGrow, s.y + kGrow};
     while (true) {
         s = transform().localScale();
-        if (TweenMath::Approximately(s.x, goal.x)) {
-            goal = TweenMath::Approximately(s.x, defaultScale.x)
+        if (Approximately(s.x, goal.x)) {
+            goal = Approximately(s.x, defaultScale.x)
                        ? Vector2{defaultScale.x + kGrow, defaultScale.y + kGrow}
                        : Vector2{defaultScale.x, defaultScale.y};
         }
-        const Vector2 next = TweenMath::MoveTowards(Vector2{s.x, s.y}, goal, Time::deltaTime());
+        const Vector2 next = Vector2::MoveTowards(Vector2{s.x, s.y}, goal, Time::deltaTime());
         transform().SetLocalScale({next.x, next.y, 0});
         co_await NextFrame{};
     }

@@ -7,7 +7,6 @@
 #include "platform/core/Log.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/UI.h"
-#include "toolkit/TweenMath.h"
 
 namespace StaticParams {
 
@@ -19,8 +18,10 @@ constexpr float kPlaceTolerance = 0.005f;
 constexpr float kHomeTolerance = 0.05f;
 constexpr const char* kNoColors = "!!!!!!!!!!!!!!!! No Colors To Lerp";
 
+float PlaneDistance(Vector3 a, Vector3 b) { return Vector2::Distance(Vector2(a), Vector2(b)); }
+
 void StepPlane(Transform& tr, Vector3 goal, float t) {
-    const Vector2 p = TweenMath::Lerp(Vector2(tr.position()), Vector2(goal), t);
+    const Vector2 p = Vector2::Lerp(Vector2(tr.position()), Vector2(goal), t);
     tr.SetPosition({p.x, p.y, 0});
 }
 
@@ -40,7 +41,7 @@ Routine LerpSpriteAlpha(Ref<SceneObject> _go, float target, float speed, bool lo
     }
     float alpha = sprites.front() ? sprites.front()->color.a : target;
     while (true) {
-        alpha = TweenMath::MoveTowards(alpha, target, speed * Time::deltaTime());
+        alpha = MoveTowards(alpha, target, speed * Time::deltaTime());
         for (const auto& s : sprites)
             if (s) s->color.a = alpha;
         co_await EndOfFrame{};
@@ -60,7 +61,7 @@ Routine LerpUiAlpha(Ref<SceneObject> _go, float target, float speed, std::map<st
     }
     float alpha = images.front()->color.a;
     while (true) {
-        alpha = TweenMath::MoveTowards(alpha, target, speed * Time::deltaTime());
+        alpha = MoveTowards(alpha, target, speed * Time::deltaTime());
         for (const auto& img : images) {
             if (!img) continue;
             const auto ex = exclude.find(img->sceneObject().name);
@@ -79,19 +80,19 @@ Routine RotateTowards(Ref<Transform> _from, Ref<Transform> _toTr, Quaternion _to
     while (true) {
         if (!_from || (followed && !_toTr)) co_return;
         const Quaternion goal = followed ? _toTr->rotation() : _to;
-        _from->SetRotation(TweenMath::Nlerp(_from->rotation(), goal, speed * Time::deltaTime()));
+        _from->SetRotation(Quaternion::Lerp(_from->rotation(), goal, speed * Time::deltaTime()));
         co_await EndOfFrame{};
         if (!_from || (followed && !_toTr)) co_return;
-        if (TweenMath::SameRotation(_from->rotation(), followed ? _toTr->rotation() : _to)) co_return;
+        if (Quaternion::Approximately(_from->rotation(), followed ? _toTr->rotation() : _to)) co_return;
     }
 }
 
 Routine ScaleTo(Ref<Transform> _from, Vector3 _to, float speed) {
     while (true) {
         if (!_from) co_return;
-        _from->SetLocalScale(TweenMath::Lerp(_from->localScale(), _to, speed * Time::deltaTime()));
+        _from->SetLocalScale(Vector3::Lerp(_from->localScale(), _to, speed * Time::deltaTime()));
         co_await EndOfFrame{};
-        if (!_from || TweenMath::Approximately(_from->localScale().x, _to.x)) co_return;
+        if (!_from || Approximately(_from->localScale().x, _to.x)) co_return;
     }
 }
 
@@ -105,7 +106,7 @@ Routine MoveToCorrectPlace(Ref<Transform> _from, Ref<Transform> _to, float _spee
         StepPlane(*_from, _to->position(), _speed * Time::deltaTime());
         co_await EndOfFrame{};
         if (!_from || !_to) co_return;
-        if (TweenMath::PlaneDistance(_from->position(), _to->position()) <= kPlaceTolerance) co_return;
+        if (PlaneDistance(_from->position(), _to->position()) <= kPlaceTolerance) co_return;
     }
 }
 
@@ -114,19 +115,19 @@ Routine MoveToCorrectPlace(Ref<Transform> _from, Vector3 _to, float _speed) {
         if (!_from) co_return;
         StepPlane(*_from, _to, _speed * Time::deltaTime());
         co_await EndOfFrame{};
-        if (!_from || TweenMath::PlaneDistance(_from->position(), _to) <= kPlaceTolerance) co_return;
+        if (!_from || PlaneDistance(_from->position(), _to) <= kPlaceTolerance) co_return;
     }
 }
 
 Routine MoveToCorrectPlaceTowards(Ref<Transform> _from, Ref<Transform> _to, float _speed) {
     while (true) {
         if (!_from || !_to) co_return;
-        const Vector2 p = TweenMath::MoveTowards(Vector2(_from->position()), Vector2(_to->position()),
+        const Vector2 p = Vector2::MoveTowards(Vector2(_from->position()), Vector2(_to->position()),
                                                  _speed * Time::deltaTime());
         _from->SetPosition({p.x, p.y, 0});
         co_await EndOfFrame{};
         if (!_from || !_to) co_return;
-        if (TweenMath::PlaneDistance(_from->position(), _to->position()) <= kPlaceTolerance) co_return;
+        if (PlaneDistance(_from->position(), _to->position()) <= kPlaceTolerance) co_return;
     }
 }
 
@@ -143,7 +144,7 @@ Routine MoveBack(Ref<Transform> _objectToMove) {
         co_await EndOfFrame{};
         if (!item) co_return;
         if (!item->defaultPosition ||
-            TweenMath::PlaneDistance(item->transform().position(), item->defaultPosition->position()) <= kHomeTolerance)
+            PlaneDistance(item->transform().position(), item->defaultPosition->position()) <= kHomeTolerance)
             break;
     }
     item->busyBack = false;
@@ -160,7 +161,7 @@ Routine Rotate(Ref<Transform> _from, Vector3 _to, float _speed) {
 Routine Scale(Ref<Transform> _from, Ref<Transform> _to) {
     while (true) {
         if (!_from || !_to) co_return;
-        _from->SetLocalScale(TweenMath::Lerp(_from->localScale(), _to->localScale(), Time::deltaTime()));
+        _from->SetLocalScale(Vector3::Lerp(_from->localScale(), _to->localScale(), Time::deltaTime()));
         co_await EndOfFrame{};
     }
 }
@@ -186,9 +187,9 @@ Routine LerpColor(Ref<SceneObject> _go, Color _col, float _speed) {
     const Ref<SpriteRenderer> first = sprites.front();
     while (true) {
         for (const auto& s : sprites)
-            if (s) s->color = TweenMath::Lerp(s->color, _col, _speed * Time::deltaTime());
+            if (s) s->color = Color::Lerp(s->color, _col, _speed * Time::deltaTime());
         co_await EndOfFrame{};
-        if (!_go || !first || TweenMath::SameColor(first->color, _col)) co_return;
+        if (!_go || !first || Color::Approximately(first->color, _col)) co_return;
     }
 }
 
@@ -208,7 +209,7 @@ Routine AnimScale(Ref<Transform> _tr) {
     for (const float goal : goals) {
         do {
             if (!_tr) co_return;
-            const float s = TweenMath::MoveTowards(_tr->localScale().x, goal, Time::deltaTime());
+            const float s = MoveTowards(_tr->localScale().x, goal, Time::deltaTime());
             _tr->SetLocalScale({s, s, s});
             co_await NextFrame{};
             if (!_tr) co_return;
