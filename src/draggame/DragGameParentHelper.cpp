@@ -16,10 +16,16 @@ constexpr float kStartFadeSpeed = 100.0f;  // practically at once
 
 void DragGameParentHelper::OnCreate() {
     instance = this;
-    for (DragGame_Parent* target : FindObjectsOfType<DragGame_Parent>()) {
-        list_DragGame_Parent.emplace_back(target);
-        StartRoutine(StaticParams::LerpColor(&target->sceneObject(), NotActiveHelperAlpha, kStartFadeSpeed));
-    }
+    for (DragGame_Parent* target : FindObjectsOfType<DragGame_Parent>()) list_DragGame_Parent.emplace_back(target);
+    dimPending_ = true;
+}
+
+// Routines cannot start before the component is enabled, which follows creation at once.
+void DragGameParentHelper::OnEnable() {
+    if (!dimPending_) return;
+    dimPending_ = false;
+    for (const auto& target : list_DragGame_Parent)
+        if (target) StartRoutine(StaticParams::LerpColor(&target->sceneObject(), NotActiveHelperAlpha, kStartFadeSpeed));
 }
 
 bool DragGameParentHelper::Listed(const DragGame_Parent* target) const {

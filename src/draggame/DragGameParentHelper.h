@@ -27,6 +27,7 @@ public:
     }
 
     void OnCreate() override;
+    void OnEnable() override;
 
     void SetHelperOneElement(const std::string& _name);
     void SetHelperOneElement(DragGame_Parent* _target);
@@ -42,6 +43,7 @@ private:
     bool Listed(const DragGame_Parent* target) const;
 
     std::vector<dressup::Ref<DragGame_Parent>> list_DragGame_Parent;
+    bool dimPending_ = false;  // the start dim waits for the first OnEnable
 };
 
 }  // namespace Quorvin
