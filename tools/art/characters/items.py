@@ -182,7 +182,7 @@ def top_tee(doc, b, c, motif="heart"):
                             c["second"]))
     else:
         items.append(S.path(S.star_d(cx, y, 48 * k), c["second"]))
-    items.append(shine(cx - b.shoulder_hw * 0.5, b.shoulder_y + 60 * k, 12 * k, 30 * k))
+    # No highlight: on a flat T-shirt front a shine blob reads as a stain.
     return neckline(doc, b, items, b.neck_hw + 8 * k, 30 * k)
 
 
@@ -729,7 +729,10 @@ def foot_sandals(doc, b, c):
     for side in (-1, 1):
         fx, fy = b.foot_at(side)
         rx, ry = b.foot_r
-        out.append(S.rect(fx + side * rx * 0.3 - rx * 1.1, fy + ry * 0.55, 2.2 * rx, 20 * k, 9 * k, c["second"]))
+        # The whole foot stands on the sole, with two straps over it: the sole shows under the
+        # foot and the skin between the straps stays one piece.
+        out.append(S.rect(fx + side * rx * 0.3 - rx * 1.15, fy + ry * 0.5, 2.3 * rx, ry * 0.4 + 22 * k, 10 * k, c["second"]))
+        out.append(S.path(foot_d(b, side), b.skin))
         ax, ay, ar = b.leg_at(side, 1.0)
         out.append(S.path(S.tube_d(fx - rx * 0.9, fy - 4 * k, fx + rx * 0.9 + side * rx * 0.3, fy - 4 * k, 10 * k, 10 * k, 8, 8), c["main"]))
         out.append(S.path(S.tube_d(ax - ar - 4, fy - ry * 1.1, ax + ar + 4, fy - ry * 1.1, 8 * k, 8 * k, 6, 6), c["main"]))
@@ -990,16 +993,15 @@ def head_cap(doc, b, c, backwards=False):
     out = []
     visor = S.rounded_polygon([(cx - rx * 0.55, band_y - 10 * k), (cx + rx * 0.95, band_y - 20 * k),
                                (cx + rx * 1.35, band_y + 18 * k), (cx + rx * 0.2, band_y + 30 * k)], [10, 30, 20, 30])
+    # The panel seams stay on the crown: clipped to it and drawn before the brim covers them.
+    seams = [trim(M(cx + i * rx * 0.4, band_y - 4 * k) + " " + Q(cx + i * rx * 0.3, band_y - b.head_ry, cx, band_y - b.head_ry - 38 * k),
+                  darker(c["main"], 0.2), 5) for i in (-1, 1)]
+    out.append(S.path(dome, c["main"]))
+    out.append(clip_to(doc, [dome], seams))
     if backwards:
-        strap = S.rect_d(cx - 40 * k, band_y - 40 * k, 80 * k, 30 * k, 8)
-        out.append(S.path(dome, c["main"]))
-        out.append(S.path(strap, c["second"]))
+        out.append(S.path(S.rect_d(cx - 40 * k, band_y - 40 * k, 80 * k, 30 * k, 8), c["second"]))
     else:
-        out.append(S.path(dome, c["main"]))
         out.append(S.path(visor, c["second"]))
-    for i in (-1, 1):
-        out.append(trim(M(cx + i * rx * 0.4, band_y - 4 * k) + " " + Q(cx + i * rx * 0.3, band_y - b.head_ry, cx, band_y - b.head_ry - 38 * k),
-                        darker(c["main"], 0.2), 5))
     out.append(S.circle(cx, band_y - b.head_ry - 38 * k, 12 * k, c["second"]))
     out.append(S.path(S.star_d(cx - rx * 0.3, band_y - 70 * k, 24 * k), c["detail"], width=4))
     return out
