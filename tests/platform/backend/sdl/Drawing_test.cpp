@@ -374,7 +374,7 @@ TEST_F(OffscreenBackendTest, NoDisplayFailsWithAHelpfulMessage) {
     bool mentioned = false;
     for (const LogLine& line : Log::History()) mentioned |= line.text.find("--offscreen") != std::string::npos;
     EXPECT_TRUE(mentioned);
-    EXPECT_FALSE(backend.PumpEvents());
+    EXPECT_FALSE(backend.BeginFrame());
 }
 
 }  // namespace
