@@ -10,6 +10,7 @@
 
 #include "app/DevTools.h"
 #include "app/Registry.h"
+#include "app/Validate.h"
 #include "platform/Platform.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/PlayScript.h"
@@ -40,10 +41,11 @@ const char* kUsage =
     "  --log FILE          also write the log to FILE\n"
     "  --dev               developer tools on (screenshots, time scale keys)\n"
     "  --fullscreen        start in fullscreen (F11 toggles)\n"
+    "  --validate          check every scene and template, and the resources the game names; exit 1 on a problem\n"
     "  --help              this text\n";
 
 struct Options {
-    bool headless = false, offscreen = false, dev = false, fullscreen = false, help = false;
+    bool headless = false, offscreen = false, dev = false, fullscreen = false, help = false, validate = false;
     std::string script, scene, dataDir, assets, logFile;
     int frames = -1;
     float dt = 1.0f / 60.0f;
@@ -66,6 +68,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--dev") o.dev = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--validate") o.validate = true;
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--scene") { if (!value(o.scene)) return false; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
@@ -176,6 +179,18 @@ int RunApp(int argc, char** argv) {
     Prefs::Reset();
     Screen::SetSize(o.width, o.height);
     if (o.seedSet) Random::Seed(o.seed);
+
+    if (o.validate) {
+        RegisterPlatformTypes();
+        RegisterGameTypes();
+        InstallPlatform();
+        Log::SetEchoToStderr(false);  // each problem is printed once, below
+        const std::vector<std::string> problems = ValidateGameData();
+        for (const std::string& p : problems) std::printf("%s\n", p.c_str());
+        if (problems.empty()) std::printf("dressup --validate: every scene and template is sound\n");
+        else std::printf("dressup --validate: %zu problem(s)\n", problems.size());
+        return problems.empty() ? 0 : 1;
+    }
 
     std::unique_ptr<Backend> backend;
     if (!o.headless) {
