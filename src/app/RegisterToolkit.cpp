@@ -1,10 +1,14 @@
 // Component types of src/toolkit/ (tweens, fade, shared extensions).
 #include "app/Registry.h"
 #include "platform/scene/SceneData.h"
+#include "toolkit/Markers.h"
 
 namespace dressup {
 
 void RegisterToolkitTypes() {
+    ComponentRegistry::Register<Entity>("Entity");
+    ComponentRegistry::Register<EntityParams>("EntityParams");
+    ComponentRegistry::Register<Buffer>("Buffer");
 }
 
 }  // namespace dressup

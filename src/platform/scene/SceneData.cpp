@@ -53,7 +53,7 @@ bool LoadContext::Resolve(const Json& value, SceneObject*& obj, Component*& comp
     comp = nullptr;
     if (value.is_string()) {
         obj = FindByPath(value.get<std::string>());
-        if (!obj) Error("reference " + value.dump() + " points at no object");
+        if (!obj) Error("reference " + JsonExcerpt(value) + " points at no object");
         return obj != nullptr;
     }
     auto index = [&](const char* key, std::size_t& out) {
@@ -75,10 +75,10 @@ bool LoadContext::Resolve(const Json& value, SceneObject*& obj, Component*& comp
             obj = &c->sceneObject();
         }
     } else {
-        Error("a reference must be an object path, found " + value.dump());
+        Error("a reference must be an object path, found " + JsonExcerpt(value));
         return false;
     }
-    if (!obj) Error("reference " + value.dump() + " points at no object");
+    if (!obj) Error("reference " + JsonExcerpt(value) + " points at no object");
     return obj != nullptr;
 }
 
@@ -202,7 +202,7 @@ struct Builder {
             const Template* tmpl = t->is_string() ? Resources::Load<Template>(t->get<std::string>()) : nullptr;
             if (!tmpl) {
                 ctx.objectPath = parentPath;
-                ctx.Report("template", "template " + t->dump() + " could not be loaded", "the entry is skipped");
+                ctx.Report("template", "template " + JsonExcerpt(*t) + " could not be loaded", "the entry is skipped");
                 return nullptr;
             }
             Json m = tmpl->root;
@@ -324,9 +324,10 @@ std::vector<SceneObject*> BuildObjects(const Json& entries, const std::string& f
 
 bool LoadSceneText(const std::string& text, const std::string& sceneName) {
     const std::string label = "Scene " + sceneName;
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Error(label + ": the file is not valid JSON; the scene is empty");
+    Json doc;
+    std::string error;
+    if (!ParseJson(text, doc, error)) {
+        Log::Error(label + ": the file is not valid JSON (" + error + "); the scene is empty");
         return false;
     }
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
@@ -455,9 +456,11 @@ Json DumpState() {
 
 void RegisterSceneResources() {
     Resources::RegisterLoader<Template>({".json"}, [](const ResourceFile& f) -> std::unique_ptr<Template> {
-        Json doc = Json::parse(f.bytes.begin(), f.bytes.end(), nullptr, false);
-        if (doc.is_discarded()) {
-            Log::Error("Template " + f.resourcePath + ": the file is not valid JSON; it cannot be used");
+        Json doc;
+        std::string error;
+        const std::string_view text(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
+        if (!ParseJson(text, doc, error)) {
+            Log::Error("Template " + f.resourcePath + ": the file is not valid JSON (" + error + "); it cannot be used");
             return nullptr;
         }
         if (doc.is_object() && doc.contains("objects") && doc["objects"].is_array() && doc["objects"].size() == 1)

@@ -88,7 +88,7 @@ struct JsonCodec<Ref<T>> {
         } else {
             T* t = comp ? dynamic_cast<T*>(comp) : obj->GetComponent<T>();
             if (!t) {
-                ctx.Error("object " + j.dump() + " has no component of the referenced kind");
+                ctx.Error("object " + JsonExcerpt(j) + " has no component of the referenced kind");
                 return false;
             }
             value = t;
@@ -115,7 +115,7 @@ struct JsonCodec<const T*> {
         }
         const T* loaded = Resources::Load<T>(j.get<std::string>());
         if (!loaded) {
-            ctx.Error("resource " + j.dump() + " could not be loaded");
+            ctx.Error("resource " + JsonExcerpt(j) + " could not be loaded");
             return false;
         }
         value = loaded;

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/data/Prefs.h"
 #include "platform/data/Resources.h"
 #include "platform/physics2d/Physics2D.h"
 #include "platform/render/RenderModel.h"
@@ -73,6 +74,8 @@ void InstallPlatform() {
         if (!r) return std::nullopt;
         return DrawOrder{r->sortingLayerIndex(), r->sortingOrder};
     });
+    // Last at the end of the frame: what the scene load's OnCreate set goes into this frame's write.
+    Prefs::Install();
 }
 
 }  // namespace dressup

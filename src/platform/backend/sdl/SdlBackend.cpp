@@ -25,7 +25,7 @@
 namespace dressup {
 namespace {
 
-constexpr const char* kFontFile = "fonts/Comfortaa-Bold.ttf";
+constexpr const char* kFontFile = "fonts/Andika-Bold.ttf";
 
 std::string FontPath() {
     const std::string& assets = Resources::AssetsFolder();
@@ -140,7 +140,7 @@ void SdlBackend::ToggleFullscreen() {
     UpdateSize();
 }
 
-bool SdlBackend::PumpEvents() {
+bool SdlBackend::BeginFrame() {
     if (!ready_) return false;
     if (offscreen_ || !sdlVideo_) return !quit_;
     int ww = 0, wh = 0;
@@ -214,7 +214,10 @@ const DrawList& SdlBackend::CurrentList() const {
 }
 
 void SdlBackend::Install() {
-    Engine::Get().AddFrameHook(FramePhase::Render, [this] { DrawFrame(CurrentList()); });
+    RemoveRenderHook();
+    Engine& engine = Engine::Get();
+    renderHook_ = engine.AddFrameHook(FramePhase::Render, [this] { Present(); });
+    hookEngine_ = engine.instanceId();
     if (mixer_ && !deviceInstalled_) {
         Audio::SetDevice(std::make_unique<sdl::SdlAudioDevice>(*mixer_));
         deviceInstalled_ = true;
@@ -258,7 +261,15 @@ std::uint64_t SdlBackend::uploads() const {
     return s.textureUploads + s.scaledBuilds + s.textRenders + (gpu_ ? gpu_->uploads() : 0);
 }
 
+void SdlBackend::RemoveRenderHook() {
+    // An engine made since (Engine::Reset) has dropped the hook with the old one.
+    if (renderHook_ && Engine::Get().instanceId() == hookEngine_) Engine::Get().RemoveFrameHook(renderHook_);
+    renderHook_ = 0;
+    hookEngine_ = 0;
+}
+
 void SdlBackend::Shutdown() {
+    RemoveRenderHook();
     if (deviceInstalled_) Audio::SetDevice(nullptr);  // the device refers to our mixer
     deviceInstalled_ = false;
     mixer_.reset();

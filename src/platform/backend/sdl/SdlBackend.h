@@ -2,7 +2,7 @@
 //
 // Implemented:
 //   [x] window: resizable, 1280x720 by default, title, high-DPI drawable size -> Screen::SetSize,
-//       vsync, F11 toggles desktop fullscreen, closing it ends PumpEvents
+//       vsync, F11 toggles desktop fullscreen, closing it ends BeginFrame
 //   [x] no display: Init fails with a message suggesting --offscreen or xvfb-run
 //   [x] drawing a DrawList: images (affine quads: position, rotation, scale, pivot, flips), tint
 //       and alpha (straight-alpha blending), fill amount, clip rects, sprite masks, solid rects,
@@ -53,9 +53,13 @@ public:
     ~SdlBackend() override;
 
     bool Init(const BackendOptions& options) override;
-    bool PumpEvents() override;
-    double NowSeconds() override;
     void Install() override;
+    bool BeginFrame() override;
+    // Draws the current list (see SetDrawListSource) and presents it.
+    void Present() override { DrawFrame(CurrentList()); }
+    double NowSeconds() override;
+    // Offscreen runs are for scripts and screenshots: they keep the fixed step.
+    bool realTime() const override { return !offscreen_; }
     bool Screenshot(const std::string& path) override;
     void Shutdown() override;
 
@@ -83,10 +87,14 @@ private:
     void UpdateSize();
     const DrawList& CurrentList() const;
     void ToggleFullscreen();
+    void RemoveRenderHook();
 
     BackendOptions options_;
     bool ready_ = false, offscreen_ = false, quit_ = false, sdlVideo_ = false, sdlAudio_ = false;
     bool drewFrame_ = false, deviceInstalled_ = false;
+    // The Render hook Install added, and the engine it went into (0: none).
+    int renderHook_ = 0;
+    std::uint64_t hookEngine_ = 0;
     int width_ = 0, height_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -80,7 +80,7 @@ TEST_F(WindowTest, OpensDrawsTakesInputAndClosesOnQuit) {
     list.commands.push_back(c);
     backend.SetDrawListSource([&] { return &list; });
     backend.Install();
-    ASSERT_TRUE(backend.PumpEvents());
+    ASSERT_TRUE(backend.BeginFrame());
     Run(2);
     const std::string path = (tempDir() / "window.png").string();
     ASSERT_TRUE(backend.Screenshot(path));
@@ -96,7 +96,7 @@ TEST_F(WindowTest, OpensDrawsTakesInputAndClosesOnQuit) {
     e.button.y = 40;
     e.button.windowID = 0;
     SDL_PushEvent(&e);
-    ASSERT_TRUE(backend.PumpEvents());
+    ASSERT_TRUE(backend.BeginFrame());
     Run(1);
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     int ww = 0, wh = 0;
@@ -109,14 +109,14 @@ TEST_F(WindowTest, OpensDrawsTakesInputAndClosesOnQuit) {
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_q;
     SDL_PushEvent(&key);
-    ASSERT_TRUE(backend.PumpEvents());
+    ASSERT_TRUE(backend.BeginFrame());
     Run(1);
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Q));
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    EXPECT_FALSE(backend.PumpEvents());
+    EXPECT_FALSE(backend.BeginFrame());
     backend.Shutdown();
 }
 

@@ -1,0 +1,107 @@
+// Broken and hostile scene and template files: each gives a clear error line and a safe result,
+// never a crash, a flood of lines or unbounded work.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/data/Files.h"
+#include "platform/data/Resources.h"
+#include "platform/scene/SceneData.h"
+#include "platform/scene/SceneManager.h"
+#include "support/EngineFixture.h"
+
+namespace dressup::test {
+namespace {
+
+class Holder : public Component {
+public:
+    Ref<SceneObject> target;
+    int count = 0;
+    template <class V> void Fields(V& v) {
+        v("target", target);
+        v("count", count);
+    }
+};
+
+class BadSceneTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ComponentRegistry::Register<Holder>("Holder");
+        RegisterSceneResources();
+        assets = (tempDir() / "assets").string();
+        Files::CreateFolder(Files::Combine(assets, "scenes"));
+        Files::CreateFolder(Files::Combine(assets, "Resources/Templates"));
+        Resources::Clear();
+        Resources::SetAssetsFolder(assets);
+        SceneManager::ResetForTests();
+        SceneManager::Install();
+    }
+    void WriteTemplate(const std::string& name, const std::string& text) {
+        ASSERT_TRUE(Files::WriteAllText(Files::Combine(assets, "Resources/Templates/" + name + ".json"), text));
+        Resources::Clear();
+    }
+    void WriteScene(const std::string& name, const std::string& text) {
+        ASSERT_TRUE(Files::WriteAllText(Files::Combine(assets, "scenes/" + name + ".json"), text));
+        SceneManager::ReadBuildList();
+    }
+    static int Errors() { return Log::Count(LogLevel::Error, ""); }
+    // The longest error line: a message must never carry a whole value.
+    static std::size_t LongestError() {
+        std::size_t n = 0;
+        for (const LogLine& l : Log::History())
+            if (l.level == LogLevel::Error) n = std::max(n, l.text.size());
+        return n;
+    }
+    std::string assets;
+};
+
+std::string Deep(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+TEST_F(BadSceneTest, DeeplyNestedValuesAreRefusedWithTheirPlace) {
+    const std::string deep = Deep(60000);
+    const std::string cases[] = {
+        R"({"objects": [{"name": "A", "position": )" + deep + "}]}",
+        R"({"objects": [{"template": )" + deep + "}]}",
+        R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": )" + deep + "}]}]}",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 60));
+        Log::ClearHistory();
+        EXPECT_FALSE(LoadSceneText(text, "Deep"));
+        EXPECT_EQ(Errors(), 1);
+        EXPECT_EQ(Log::Count(LogLevel::Error, "Scene Deep: the file is not valid JSON (line 1, column "), 1);
+        EXPECT_EQ(Log::Count(LogLevel::Error, "nested more than 512 deep"), 1);
+        EXPECT_LT(LongestError(), 200u);
+    }
+    WriteTemplate("Deep", R"({"name": "Deep", "position": )" + deep + "}");
+    EXPECT_EQ(Resources::Load<Template>("Templates/Deep"), nullptr);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "Template Templates/Deep: the file is not valid JSON (line 1, column 541: values nested"),
+              1);
+}
+
+TEST_F(BadSceneTest, BadValuesAreQuotedShortInErrors) {
+    std::string wide = "[";
+    for (int i = 0; i < 30000; ++i) wide += (i ? ",\"" : "\"") + std::string(3, 'a' + i % 26) + "\"";
+    wide += "]";
+    const std::string nested = std::string(400, '[') + std::string(400, ']');
+    const struct { std::string text; const char* fragment; } cases[] = {
+        {R"({"objects": [{"name": "A", "position": )" + wide + "}]}", "position: expected"},
+        {R"({"objects": [{"template": )" + nested + "}]}", "template [[[[...]]]] could not be loaded"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": )" + wide + "}]}]}",
+         "a reference must be an object path, found [\"aaa\", \"bbb\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": ")" + std::string(100000, 'x') +
+             "\"}]}]}",
+         "reference \"xxxx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fragment);
+        Log::ClearHistory();
+        EXPECT_TRUE(LoadSceneText(c.text, "Wide"));
+        EXPECT_EQ(Log::Count(LogLevel::Error, c.fragment), 1);
+        EXPECT_LT(LongestError(), 300u);
+    }
+}
+
+}  // namespace
+}  // namespace dressup::test
