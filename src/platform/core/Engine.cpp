@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
-#include "platform/routine/Routine.h"
+#include "platform/routine/RoutineInternal.h"
 
 namespace dressup {
 namespace {
