@@ -4,7 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/routine/Routine.h"
+#include "platform/routine/RoutineInternal.h"
 
 namespace dressup {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
-#include "platform/routine/Routine.h"
+#include "platform/routine/RoutineInternal.h"
 
 namespace dressup {
 namespace {
@@ -284,9 +284,17 @@ void Engine::FreeDestroyed() {
 Scene& Engine::ReplaceActiveScene(const std::string& name) {
     for (SceneObject* root : active_->roots()) DestroyObjectNow(*root);
     // Whatever the scene still owns goes the same way (hooks, then unhooked from its parent),
-    // never freed behind the back of a tree that points at it.
-    for (std::size_t i = 0; i < active_->objects_.size(); ++i)
-        if (!active_->objects_[i]->destroying_) DestroyObjectNow(*active_->objects_[i]);
+    // never freed behind the back of a tree that points at it; hooks may make or move objects,
+    // so look again after each.
+    for (bool again = true; again;) {
+        again = false;
+        for (const auto& o : active_->objects_)
+            if (!o->destroying_) {
+                DestroyObjectNow(*o);
+                again = true;
+                break;
+            }
+    }
     FreeDestroyed();
     active_ = std::make_unique<Scene>(name);
     return *active_;

@@ -100,14 +100,15 @@ public:
     std::mt19937& rng() { return rng_; }
     void Seed(std::uint32_t seed) { rng_.seed(seed); }
 
-    // --- internal, for Component/SceneObject/routines ---
+private:
+    friend class Component;
+    // Hooks of a component whose object became active / inactive, or that was (dis)enabled.
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
     int AddInvoke(Component& owner, std::function<void()> op, float delay, float period);
     void ComponentsChanged() { hookListsDirty_ = true; }
     void CancelInvoke(int token);
 
-private:
     Engine();
     ~Engine();
     void DestroyObjectNow(SceneObject& obj);

@@ -10,7 +10,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/SceneData.h"
 #include "platform/services/Aim.h"
 
@@ -547,7 +546,6 @@ void Physics2D::StepCollisions() {
 // ---------------------------------------------------------------- registration
 
 void RegisterPhysicsComponents() {
-    ComponentRegistry::Register<Camera>("Camera");
     ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
     ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
     ComponentRegistry::Register<Rigidbody2D>("Rigidbody2D");
@@ -558,13 +556,10 @@ void InstallPhysics() {
     Engine::Get().AddFrameHook(FramePhase::Collisions, [] { Physics2D::StepCollisions(); });
     // A scripted press aims at the middle of the object's first enabled collider.
     Aim::SetProvider("physics2d", 0, [](const SceneObject& obj) -> std::optional<Vector2> {
-        Camera* cam = Camera::main();
-        if (!cam) return std::nullopt;
         for (const auto& comp : obj.components()) {
             const auto* col = dynamic_cast<const Collider2D*>(comp.get());
             if (!col || !col->isActiveAndEnabled()) continue;
-            const Vector3 sp = cam->WorldToScreenPoint(col->bounds().center);
-            return Vector2{sp.x, sp.y};
+            return Aim::WorldToScreen(col->bounds().center);  // none without a camera
         }
         return std::nullopt;
     });

@@ -168,7 +168,7 @@ private:
     static void Unregister(Collider2D& c, bool notify);
 };
 
-// Registers Camera, BoxCollider2D, PolygonCollider2D and Rigidbody2D with the component registry.
+// Registers BoxCollider2D, PolygonCollider2D and Rigidbody2D with the component registry.
 void RegisterPhysicsComponents();
 // Adds the collisions frame step and the scripted-press aim at collider centres.
 void InstallPhysics();

@@ -5,6 +5,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/services/Aim.h"
 
 namespace dressup {
 
@@ -42,7 +43,21 @@ void Forget(Camera* c) {
 float HalfHeight(const Camera& c) { return std::max(c.orthographicSize, 1e-6f); }
 }  // namespace
 
-Camera::Camera() { Cameras().push_back(this); }
+Camera::Camera() {
+    // Scripted presses and collider aims go through the main camera; one converter serves
+    // every run.
+    static const bool converterSet = [] {
+        Aim::SetWorldToScreen([](Vector3 world) -> std::optional<Vector2> {
+            Camera* cam = Camera::main();
+            if (!cam) return std::nullopt;
+            const Vector3 s = cam->WorldToScreenPoint(world);
+            return Vector2{s.x, s.y};
+        });
+        return true;
+    }();
+    (void)converterSet;
+    Cameras().push_back(this);
+}
 
 Camera::~Camera() { Forget(this); }
 

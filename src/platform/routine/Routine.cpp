@@ -1,4 +1,5 @@
 #include "platform/routine/Routine.h"
+#include "platform/routine/RoutineInternal.h"
 
 #include <algorithm>
 #include <exception>
@@ -68,8 +69,10 @@ Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routi
     return {RoutineState::Start(*state->owner, std::move(child)), true};
 }
 
+std::shared_ptr<RoutineState> StateOf(const RoutineHandle& h) { return h.state_.lock(); }
+
 Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(RoutineHandle handle) {
-    return {handle.state()};
+    return {StateOf(handle)};
 }
 
 bool Routine::promise_type::ChildAwaiter::await_ready() const noexcept {

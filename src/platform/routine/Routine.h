@@ -47,9 +47,9 @@ public:
     bool IsRunning() const;
     explicit operator bool() const { return IsRunning(); }
     void Stop();
-    std::shared_ptr<RoutineState> state() const { return state_.lock(); }
 
 private:
+    friend std::shared_ptr<RoutineState> StateOf(const RoutineHandle& h);
     std::weak_ptr<RoutineState> state_;
 };
 
@@ -103,41 +103,5 @@ private:
     explicit Routine(co::coroutine_handle<promise_type> h) : handle_(h) {}
     co::coroutine_handle<promise_type> handle_;
 };
-
-// The running state of one started routine (engine internal).
-struct RoutineState : std::enable_shared_from_this<RoutineState> {
-    enum class Wait { None, NextFrame, EndOfFrame, Seconds, Child };
-    co::coroutine_handle<Routine::promise_type> handle;
-    Component* owner = nullptr;
-    Wait wait = Wait::None;
-    double wakeAt = 0;         // game time, for Seconds
-    int registeredFrame = 0;   // frame in which the wait began
-    std::uint64_t registeredSeq = 0;
-    bool running = false, done = false, stopped = false;
-    std::vector<std::weak_ptr<RoutineState>> waiters;  // routines waiting for this one to end
-    std::shared_ptr<RoutineState> child;  // started by co_await IeOther() and awaited now
-
-    ~RoutineState();
-    // Runs the coroutine up to its next wait (or its end).
-    void Resume();
-    void Stop();
-    bool finished() const { return done || stopped; }
-    // Starts `routine` on `owner` and runs it up to its first wait.
-    static std::shared_ptr<RoutineState> Start(Component& owner, Routine routine);
-    // Stops several at once: all are marked first, so none of them resumes a waiter among them.
-    static void StopMany(std::vector<std::shared_ptr<RoutineState>> list);
-
-private:
-    void Finish();
-    void FreeHandle();
-};
-
-// The engine's lists of waiting routines; the frame loop calls these at its fixed steps.
-namespace RoutineScheduler {
-void ResumeFrameWaits(int frame, double now);  // step 4: next frame and seconds
-void ResumeEndOfFrameWaits();                  // step 7
-void Clear();
-std::size_t WaitingCount();
-}  // namespace RoutineScheduler
 
 }  // namespace dressup

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/routine/Routine.h"
+#include "platform/routine/RoutineInternal.h"  // the waiting lists, to see nothing is left behind
 #include "support/EngineFixture.h"
 
 using namespace dressup;
