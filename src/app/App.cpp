@@ -30,6 +30,7 @@ const char* kUsage =
     "  --headless          run without a window, with a fixed step\n"
     "  --offscreen         like --headless, but draw with the software renderer (screenshots)\n"
     "  --script FILE       play script to run (headless/offscreen); exit 0 ok, 1 expectation failed, 2 bad script\n"
+    "                      (a run without a window exits 3 when a scene could not load or nothing could be saved)\n"
     "  --frames N          stop after N frames (headless default without a script: 600)\n"
     "  --dt SECONDS        fixed frame time (default 1/60)\n"
     "  --scene NAME        start in this scene instead of the first\n"
@@ -208,7 +209,11 @@ int RunApp(int argc, char** argv) {
                      Resources::AssetsFolder().c_str());
         return 2;
     }
-    SceneManager::StartFirstScene(first);
+    if (!SceneManager::StartFirstScene(first)) {  // the log says why
+        std::fprintf(stderr, "dressup: the scene \"%s\" could not be loaded\n", first.c_str());
+        if (backend) backend->Shutdown();
+        return 3;
+    }
 
     Engine& engine = Engine::Get();
     const bool scripted = !o.script.empty();
@@ -230,10 +235,13 @@ int RunApp(int argc, char** argv) {
         ++frames;
     }
     engine.Quit();
-    Prefs::Save();
+    const bool saved = Prefs::Save();
+    if (!saved) Log::Error("The preferences were not saved to " + Prefs::FilePath());
     DevTools::screenshot = nullptr;
     if (backend) backend->Shutdown();
-    return script.result();
+    int result = script.result();
+    if (result == 0 && !windowed && (!saved || SceneManager::failedLoads() > 0)) result = 3;
+    return result;
 }
 
 }  // namespace dressup
