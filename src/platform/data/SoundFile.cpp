@@ -84,6 +84,10 @@ bool ParseWav(std::span<const std::uint8_t> b, WavLayout& w, std::string& error)
             }
             // A truncated file (or a streamed one with a placeholder size) plays what is there.
             const std::uint64_t usable = size < available ? size : available;
+            if (size > 0 && usable < static_cast<std::uint64_t>(blockAlign)) {
+                error = "WAV file is cut off at its data chunk (no samples)";
+                return false;
+            }
             w.data = body;
             w.frames = static_cast<std::int64_t>(usable / static_cast<std::uint64_t>(blockAlign));
             return true;
@@ -286,7 +290,9 @@ DecodedSound DecodeSound(std::span<const std::uint8_t> bytes) {
         if (!ParseWav(bytes, w, sound.error)) return sound;
         const std::size_t count = static_cast<std::size_t>(w.frames) * static_cast<std::size_t>(w.channels);
         sound.samples.resize(count);
-        if (w.bits == 16) {
+        if (count == 0) {
+            // An empty clip: nothing to copy (and no buffer to copy into).
+        } else if (w.bits == 16) {
             if constexpr (std::endian::native == std::endian::little) {
                 std::memcpy(sound.samples.data(), w.data, count * 2);
             } else {

@@ -117,6 +117,15 @@ TEST(Wav, TruncatedDataPlaysWhatIsThere) {
     EXPECT_EQ(DecodeSound(wav).samples, (std::vector<std::int16_t>{1, 2, 3}));
 }
 
+TEST(Wav, AnEmptyDataChunkIsAnEmptyClip) {
+    WavSpec spec;  // no samples, and the header says so
+    const auto wav = MakeWav(spec);
+    EXPECT_EQ(ReadSoundInfo(wav).frames, 0);
+    const DecodedSound sound = DecodeSound(wav);
+    EXPECT_TRUE(sound.ok()) << sound.error;
+    EXPECT_TRUE(sound.samples.empty());
+}
+
 TEST(Wav, UnsupportedOrBrokenFilesAreRejectedClearly) {
     auto with = [](auto change) {
         WavSpec s;
@@ -126,6 +135,8 @@ TEST(Wav, UnsupportedOrBrokenFilesAreRejectedClearly) {
     };
     auto fmtOnly = with([](WavSpec&) {});
     fmtOnly.resize(12 + 8 + 16);  // RIFF header and the format chunk, no data chunk
+    auto cutAtData = with([](WavSpec&) {});
+    cutAtData.resize(12 + 8 + 16 + 8);  // ... and the data chunk's header, then the file ends
     struct Case { const char* name; std::vector<std::uint8_t> bytes; const char* message; };
     const Case cases[] = {
         {"float samples", with([](WavSpec& s) { s.format = 3; s.bits = 32; }), "PCM only"},
@@ -134,6 +145,7 @@ TEST(Wav, UnsupportedOrBrokenFilesAreRejectedClearly) {
         {"zero rate", with([](WavSpec& s) { s.rate = 0; }), "sample rate"},
         {"data first", with([](WavSpec& s) { s.dataBeforeFmt = true; }), "before its format"},
         {"no data", fmtOnly, "no data chunk"},
+        {"cut off at the data chunk", cutAtData, "cut off at its data chunk"},
         {"not RIFF", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "not a WAV or OGG"},
         {"empty", {}, "not a WAV or OGG"},
     };
