@@ -366,23 +366,32 @@ std::vector<SceneObject*> BuildObjects(const Json& entries, const std::string& f
 
 void SetSceneObjectBudget(std::size_t objects) { g_objectBudget = objects; }
 
-bool LoadSceneText(const std::string& text, const std::string& sceneName) {
+bool ParseSceneText(const std::string& text, const std::string& sceneName, Json& doc, const std::string& consequence) {
     const std::string label = "Scene " + sceneName;
-    Json doc;
     std::string error;
     if (!ParseJson(text, doc, error)) {
-        Log::Error(label + ": the file is not valid JSON (" + error + "); the scene is empty");
+        Log::Error(label + ": the file is not valid JSON (" + error + "); " + consequence);
         return false;
     }
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-        Log::Error(label + ": expected {\"objects\": [...]}; the scene is empty");
+        Log::Error(label + ": expected {\"objects\": [...]}, found " + JsonExcerpt(doc) + "; " + consequence);
         return false;
     }
+    return true;
+}
+
+void BuildScene(const Json& doc, const std::string& sceneName) {
     LoadContext ctx;
-    ctx.file = label;
+    ctx.file = "Scene " + sceneName;
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "objects") ctx.Report("", "unknown field \"" + it.key() + "\"", "it is ignored");
     Build(doc["objects"], ctx, nullptr, nullptr);
+}
+
+bool LoadSceneText(const std::string& text, const std::string& sceneName) {
+    Json doc;
+    if (!ParseSceneText(text, sceneName, doc, "nothing is loaded")) return false;
+    BuildScene(doc, sceneName);
     return true;
 }
 

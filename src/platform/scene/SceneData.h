@@ -88,6 +88,10 @@ void SetSceneObjectBudget(std::size_t objects);
 // Loads the scene file text into the active scene (objects are added; the caller replaces the
 // scene first). Returns false when the text is not a scene at all (nothing loaded).
 bool LoadSceneText(const std::string& text, const std::string& sceneName);
+// The two halves: checks and parses the text (false and one error line, ending with
+// `consequence`, when it is not a scene file), then builds the parsed scene into the active one.
+bool ParseSceneText(const std::string& text, const std::string& sceneName, Json& doc, const std::string& consequence);
+void BuildScene(const Json& doc, const std::string& sceneName);
 
 // A copy of a template. Internal references point at the copies; runtime state is fresh.
 SceneObject* Instantiate(const Template* tmpl, Transform* parent = nullptr);

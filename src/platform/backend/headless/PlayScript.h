@@ -17,6 +17,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,11 @@ struct ScriptCommand {
 
 class PlayScript {
 public:
+    PlayScript() = default;
+    ~PlayScript();
+    PlayScript(const PlayScript&) = delete;
+    PlayScript& operator=(const PlayScript&) = delete;
+
     // Parses a script; on a bad line returns false with "line N: ..." in `error`.
     bool Parse(const std::string& text, std::string& error);
     const std::vector<ScriptCommand>& commands() const { return commands_; }
@@ -50,6 +57,9 @@ public:
 
 private:
     bool Fail(const ScriptCommand& c, const std::string& message);
+    void WatchLog();
+    void Match(const std::string& line);
+    bool Seen(const std::string& text);
     bool AimAt(const ScriptCommand& c, Vector2& out);
 
     std::vector<ScriptCommand> commands_;
@@ -63,6 +73,10 @@ private:
     int keyUp_ = -1;
     bool finished_ = false;
     int result_ = 0;
+    // Each expect-log text and whether a line has held it yet (lines may come from any thread).
+    std::mutex expectedMutex_;
+    std::map<std::string, bool> expected_;
+    int sink_ = 0;
 };
 
 }  // namespace dressup
