@@ -27,6 +27,11 @@ TEST_F(DragTest, CorrectDropFiresTheChannelsInOrderAndSnapsOntoTheTarget) {
         EXPECT_EQ(slot.currentHoldedChild.Get(), nullptr) << "handlers still see the old item";
     });
 
+    int updates = 0;
+    const auto updateToken = DragGame::OnDragUpdate.Add(*recorder, [&](DragGame_Child* c) {
+        EXPECT_EQ(c, &dress);
+        ++updates;
+    });
     Press({-3, 0});
     EXPECT_TRUE(game->pressed);
     EXPECT_EQ(game->hit(), &dress);
@@ -34,6 +39,8 @@ TEST_F(DragTest, CorrectDropFiresTheChannelsInOrderAndSnapsOntoTheTarget) {
     DragTo({3, 1}, 30);
     Run(60);  // let the item catch up with the pointer
     Release();
+    EXPECT_EQ(updates, 1 + 30 + 60) << "one update in every frame the button is held";
+    DragGame::OnDragUpdate.Remove(updateToken);
     EXPECT_EQ(recorder->lines, (Lines{"OnDragStartedOnePar(Dress)", "OnHoldedChildChanged(Slot_Dress,none,Dress)",
                                       "OnDropCorrect(Dress,Slot_Dress)"}));
     EXPECT_EQ(stateSeen, State::dropCorrect);
