@@ -6,6 +6,7 @@
 // skips them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,13 @@ public:
     // Start-up hook (after the first scene has loaded): loads every clip and makes the
     // persistent "__AUDIO__" object.
     static void CreateAtStartup();
-    // Forgets the class-level state (a fresh engine in tests; the clip pointers die with the
-    // resource cache).
+    // Forgets the class-level state (the clip pointers die with the resource cache). A fresh
+    // engine forgets it by itself at the next use, as a new run would start without it.
     static void ResetClassState();
 
 private:
+    // Drops the state of an earlier engine (a test's), whose clips may be gone.
+    static void ForgetEarlierRun();
+    static inline std::uint64_t stateEngine_ = 0;
     void Auh_OnSoundCompleted(AudioHandler& _auh);
 };

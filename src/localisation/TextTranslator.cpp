@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/Prefs.h"
 #include "platform/data/Resources.h"
@@ -39,6 +40,7 @@ bool AddEntries(const pugi::xml_node& node, const std::string& asset) {
 }  // namespace
 
 std::string TextTranslator::Translate(const std::string& _text) {
+    if (stateEngine_ != Engine::Get().instanceId()) ResetClassState();
     if (!translates) LoadXML(GetCurrentLanguage());
     const auto it = translates->find(_text);
     if (it != translates->end()) return it->second;
@@ -91,6 +93,7 @@ void TextTranslator::LoadXML(const std::string& _lang) {
 }
 
 void TextTranslator::ResetClassState() {
+    stateEngine_ = Engine::Get().instanceId();
     xmlDoc = std::make_unique<pugi::xml_document>();
     reader.clear();
     translates.reset();

@@ -7,6 +7,7 @@
 // entries at any depth.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,9 +31,11 @@ public:
     // The language asset for a language's English name ("Ukrainian" -> "Russian").
     static std::string LanguageFor(const std::string& languageName);
 
-    // Forgets the dictionary, so the next lookup decides and loads again (tests; a fresh run).
+    // Forgets the dictionary, so the next lookup decides and loads again. A fresh engine (a new
+    // run, a test) forgets it by itself.
     static void ResetClassState();
 
 private:
+    static inline std::uint64_t stateEngine_ = 0;
     static void LoadXML(const std::string& _lang);
 };

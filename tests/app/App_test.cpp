@@ -25,6 +25,7 @@ protected:
         o.backend.width = 320;
         o.backend.height = 200;
         o.frameLimit = frameLimit;
+        o.firstScene = "Demo";
         return o;
     }
 };

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -150,9 +153,18 @@ TEST_F(JsonDataTest, AFailedWriteLeavesTheOldFileWhole) {
     const std::string path = Root() + "/Characters/Character1.json";
     ASSERT_TRUE(JsonData::Save(path, Outfit({"Old"})));
     const std::string before = Read(path);
-    fs::create_directories(path + ".tmp");  // the writer's temporary file cannot be made
+    // A full disk: no file may grow past a few bytes while the new outfit is written.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
     Log::ClearHistory();
-    EXPECT_FALSE(JsonData::Save(path, Outfit({"New", "Newer"})));
+    const bool saved_ok = JsonData::Save(path, Outfit({"New", "Newer"}));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved_ok);
     EXPECT_EQ(Read(path), before);
     EXPECT_FALSE(Log::Contains("Saved!"));
     EXPECT_GE(Log::Count(LogLevel::Error, path), 1);

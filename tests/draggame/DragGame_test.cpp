@@ -179,7 +179,7 @@ TEST_F(DragTest, OverlappingTargetsTheTopmostDrawnRightOneTakesTheItem) {
 
 // Sprites drawn by children rank their object, so an item whose picture is on a child still
 // lies above an item drawn lower.
-TEST_F(DragTest, DISABLED_AnItemDrawnByAChildSpriteRanksByThatSprite) {
+TEST_F(DragTest, AnItemDrawnByAChildSpriteRanksByThatSprite) {
     MakeItem("Plain", {0, 0}, 5);
     SceneObject& holder = engine().CreateObject("Drawn");
     holder.AddComponent<BoxCollider2D>();

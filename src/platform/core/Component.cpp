@@ -27,6 +27,8 @@ void Component::SetEnabled(bool on) {
     else Engine::Get().DeactivateComponent(*this);
 }
 
+bool Component::isDestroying() const { return destroyed_ || (owner_ && owner_->isDestroying()); }
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && enabledHook_ && owner_ && owner_->activeInHierarchy() && !owner_->isDestroying();
 }

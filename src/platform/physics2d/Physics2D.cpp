@@ -158,6 +158,15 @@ State& S() {
     return s;
 }
 
+// True when x is drawn above y (the order of hits).
+bool Above(const Hit& x, const Hit& y) {
+    if (x.draw.layer != y.draw.layer) return x.draw.layer > y.draw.layer;
+    if (x.draw.order != y.draw.order) return x.draw.order > y.draw.order;
+    if (x.draw.sequence != y.draw.sequence) return x.draw.sequence > y.draw.sequence;
+    if (x.creation != y.creation) return x.creation > y.creation;
+    return x.id > y.id;
+}
+
 bool KeyLess(std::uint64_t a1, std::uint64_t b1, std::uint64_t a2, std::uint64_t b2) {
     return a1 < a2 || (a1 == a2 && b1 < b2);
 }
@@ -235,7 +244,7 @@ void Collider2D::OnEnable() {
 void Collider2D::OnDisable() { Physics2D::Unregister(*this, true); }
 
 const Collider2D::WorldMatrix& Collider2D::worldMatrix() const {
-    const unsigned v = transform().version();
+    const std::uint64_t v = transform().version();
     if (matrix_.version != v) {
         matrix_.version = v;
         matrix_.toWorld = transform().LocalToWorld2D();
@@ -376,12 +385,7 @@ void Physics2D::OverlapPointAll(Vector2 world, std::vector<Collider2D*>& out) {
             if (auto o = s.drawOrder(obj)) d = *o;
         hits.push_back({c, d, obj.creationIndex(), c->id_});
     }
-    std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) {
-        if (x.draw.layer != y.draw.layer) return x.draw.layer > y.draw.layer;
-        if (x.draw.order != y.draw.order) return x.draw.order > y.draw.order;
-        if (x.creation != y.creation) return x.creation > y.creation;
-        return x.id > y.id;
-    });
+    std::sort(hits.begin(), hits.end(), Above);
     for (const Hit& h : hits) out.push_back(h.collider);
 }
 
@@ -402,12 +406,7 @@ Collider2D* Physics2D::OverlapPoint(Vector2 world) {
         Hit h{c, {}, obj.creationIndex(), c->id_};
         if (s.drawOrder)
             if (auto o = s.drawOrder(obj)) h.draw = *o;
-        const bool better = !best || h.draw.layer > bestHit.draw.layer ||
-                            (h.draw.layer == bestHit.draw.layer &&
-                             (h.draw.order > bestHit.draw.order ||
-                              (h.draw.order == bestHit.draw.order &&
-                               (h.creation > bestHit.creation || (h.creation == bestHit.creation && h.id > bestHit.id)))));
-        if (better) {
+        if (!best || Above(h, bestHit)) {
             best = c;
             bestHit = h;
         }

@@ -25,8 +25,8 @@ void SetSize(int w, int h) {
 }  // namespace Screen
 
 namespace {
-// Enabled cameras on active objects; kept by OnEnable/OnDisable so main() scans a handful, not
-// the scene.
+// Every live camera, from construction, so main() scans a handful, not the scene, and knows a
+// camera of a scene being loaded before its OnEnable has run.
 std::vector<Camera*>& Cameras() {
     static std::vector<Camera*> list;
     return list;
@@ -42,19 +42,17 @@ void Forget(Camera* c) {
 float HalfHeight(const Camera& c) { return std::max(c.orthographicSize, 1e-6f); }
 }  // namespace
 
+Camera::Camera() { Cameras().push_back(this); }
+
 Camera::~Camera() { Forget(this); }
-
-void Camera::OnEnable() {
-    auto& l = Cameras();
-    if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
-}
-
-void Camera::OnDisable() { Forget(this); }
 
 Camera* Camera::main() {
     Camera* best = nullptr;
     for (Camera* c : Cameras()) {
-        if (!c->isMain || !c->isActiveAndEnabled()) continue;
+        // Not isActiveAndEnabled(): that waits for OnEnable, which runs in file order.
+        if (!c->isMain || !c->enabled() || c->isDestroying()) continue;
+        const SceneObject& o = c->sceneObject();
+        if (!o.activeInHierarchy() || o.isLoading()) continue;
         if (!best || c->sceneObject().creationIndex() < best->sceneObject().creationIndex()) best = c;
     }
     return best;

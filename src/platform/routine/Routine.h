@@ -4,8 +4,9 @@
 //   RoutineHandle h = StartRoutine(IeBlink());   // runs at once up to the first wait
 //
 // Waits: co_await NextFrame{}; co_await EndOfFrame{}; co_await Seconds{s} (0 s = next frame);
-// co_await IeOther() (starts it on the same owner and waits until it has ended);
-// co_await handle (waits for a routine already started).
+// co_await IeOther() (starts it on the same owner and waits until it has ended; stopping the
+// outer routine stops it too); co_await handle (waits for a routine already started, which
+// stopping the waiter leaves running).
 // A routine never outlives its owner component: disabling or destroying the owner stops it, so
 // it may use `this` freely, but it must not keep references to locals of its caller.
 #pragma once
@@ -82,6 +83,7 @@ public:
 
         struct ChildAwaiter {
             std::shared_ptr<RoutineState> child;
+            bool owned = false;  // started by this wait (co_await IeOther()): stops with the waiter
             bool await_ready() const noexcept;
             bool await_suspend(co::coroutine_handle<promise_type> h);
             void await_resume() const noexcept {}
@@ -113,6 +115,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     std::uint64_t registeredSeq = 0;
     bool running = false, done = false, stopped = false;
     std::vector<std::weak_ptr<RoutineState>> waiters;  // routines waiting for this one to end
+    std::shared_ptr<RoutineState> child;  // started by co_await IeOther() and awaited now
 
     ~RoutineState();
     // Runs the coroutine up to its next wait (or its end).
