@@ -191,16 +191,27 @@ TEST_F(DragTest, AnItemDrawnByAChildSpriteRanksByThatSprite) {
 }
 
 TEST_F(DragTest, PressAndReleaseInOneFrameIsANormalRelease) {
-    DragGame_Child& dress = MakeItem("Dress", {2, 0}, 3);
-    DragGame_Parent& slot = MakeTarget("Slot_Dress", {2, 0}, 0);
-    Configure();
-    PointAt({2, 0});
-    InputBackend::SetPointerDown(true);
-    InputBackend::SetPointerDown(false);
-    Run(3);
-    EXPECT_EQ(slot.currentHoldedChild.Get(), &dress);
-    EXPECT_FALSE(game->pressed);
-    EXPECT_EQ(recorder->Of("OnDropCorrect"), (Lines{"OnDropCorrect(Dress,Slot_Dress)"}));
+    for (bool sameFrame : {true, false}) {
+        SCOPED_TRACE(sameFrame ? "a tap within one frame" : "down and up between two samples");
+        TearDown();
+        SetUp();
+        DragGame_Child& dress = MakeItem("Dress", {2, 0}, 3);
+        DragGame_Parent& slot = MakeTarget("Slot_Dress", {2, 0}, 0);
+        Configure();
+        PointAt({2, 0});
+        if (sameFrame) {
+            InputBackend::Tap();
+            Run(1);
+        } else {
+            InputBackend::SetPointerDown(true);
+            InputBackend::SetPointerDown(false);
+            Run(2);
+        }
+        EXPECT_EQ(slot.currentHoldedChild.Get(), &dress);
+        EXPECT_FALSE(game->pressed);
+        EXPECT_EQ(recorder->lines, (Lines{"OnDragStartedOnePar(Dress)", "OnHoldedChildChanged(Slot_Dress,none,Dress)",
+                                          "OnDropCorrect(Dress,Slot_Dress)"}));
+    }
 }
 
 TEST_F(DragTest, UiButtonUnderThePointerStopsThePress) {

@@ -13,7 +13,7 @@ namespace {
 
 class Host : public Component {};
 
-class TweenTest : public DragTest {
+class TweenRoutinesTest : public DragTest {
 protected:
     void SetUp() override {
         DragTest::SetUp();
@@ -35,7 +35,7 @@ protected:
 };
 
 // Every moving routine works in the plane and ends within its tolerance, never snapping.
-TEST_F(TweenTest, MovingRoutinesStepInThePlaneAndEndWithinTheirTolerance) {
+TEST_F(TweenRoutinesTest, MovingRoutinesStepInThePlaneAndEndWithinTheirTolerance) {
     struct Case {
         const char* name;
         std::function<Routine(Transform&, Transform&)> make;
@@ -60,7 +60,7 @@ TEST_F(TweenTest, MovingRoutinesStepInThePlaneAndEndWithinTheirTolerance) {
     }
 }
 
-TEST_F(TweenTest, AFractionReachingOneLandsInOneStepAndEndsAtTheNextTest) {
+TEST_F(TweenRoutinesTest, AFractionReachingOneLandsInOneStepAndEndsAtTheNextTest) {
     mover->transform().SetPosition({0, 0});
     goal->transform().SetPosition({3, 3});
     RoutineHandle h = host->StartRoutine(StaticParams::MoveToCorrectPlace(&mover->transform(), &goal->transform(), 100.0f));
@@ -68,7 +68,7 @@ TEST_F(TweenTest, AFractionReachingOneLandsInOneStepAndEndsAtTheNextTest) {
     EXPECT_EQ(FramesToEnd(h), 1);
 }
 
-TEST_F(TweenTest, RoutineAtItsTargetStepsOnceAndEndsAtItsFirstTest) {
+TEST_F(TweenRoutinesTest, RoutineAtItsTargetStepsOnceAndEndsAtItsFirstTest) {
     mover->transform().SetLocalScale({2, 2, 2});
     SpriteRenderer& sr = mover->AddComponent<SpriteRenderer>();
     sr.color.a = 0.5f;
@@ -90,7 +90,7 @@ TEST_F(TweenTest, RoutineAtItsTargetStepsOnceAndEndsAtItsFirstTest) {
     }
 }
 
-TEST_F(TweenTest, RotationEndsWhenTheRotationsAreEqualByTheEnginesRule) {
+TEST_F(TweenRoutinesTest, RotationEndsWhenTheRotationsAreEqualByTheEnginesRule) {
     mover->transform().SetRotation(Quaternion::Euler(0, 0, 0));
     goal->transform().SetRotation(Quaternion::Euler(0, 0, 90));
     RoutineHandle h = host->StartRoutine(StaticParams::Rotate(&mover->transform(), &goal->transform(), 6.0f));
@@ -101,7 +101,7 @@ TEST_F(TweenTest, RotationEndsWhenTheRotationsAreEqualByTheEnginesRule) {
     EXPECT_NEAR(mover->transform().eulerAngles().z, 200, 0.5f);
 }
 
-TEST_F(TweenTest, ScaleTowardATransformNeverEndsAndTowardAValueEndsWhenXIsReached) {
+TEST_F(TweenRoutinesTest, ScaleTowardATransformNeverEndsAndTowardAValueEndsWhenXIsReached) {
     goal->transform().SetLocalScale({3, 3, 3});
     RoutineHandle follow = host->StartRoutine(StaticParams::Scale(&mover->transform(), &goal->transform()));
     EXPECT_EQ(FramesToEnd(follow, 60 * 30), -1);
@@ -112,7 +112,7 @@ TEST_F(TweenTest, ScaleTowardATransformNeverEndsAndTowardAValueEndsWhenXIsReache
     EXPECT_TRUE(Approximately(mover->transform().localScale().x, 2.0f));
 }
 
-TEST_F(TweenTest, AlphaFadesLandExactlyAndAWholeNumberTargetIsAnAlpha) {
+TEST_F(TweenRoutinesTest, AlphaFadesLandExactlyAndAWholeNumberTargetIsAnAlpha) {
     SpriteRenderer& a = mover->AddComponent<SpriteRenderer>();
     SceneObject& child = engine().CreateObject("Child", &mover->transform());
     SpriteRenderer& b = child.AddComponent<SpriteRenderer>();
@@ -131,7 +131,7 @@ TEST_F(TweenTest, AlphaFadesLandExactlyAndAWholeNumberTargetIsAnAlpha) {
     EXPECT_EQ(FramesToEnd(whole), 1);
 }
 
-TEST_F(TweenTest, RoutinesWithoutColoursEndAtOnce) {
+TEST_F(TweenRoutinesTest, RoutinesWithoutColoursEndAtOnce) {
     struct Case {
         const char* name;
         std::function<Routine()> make;
@@ -154,7 +154,7 @@ TEST_F(TweenTest, RoutinesWithoutColoursEndAtOnce) {
     }
 }
 
-TEST_F(TweenTest, InterfaceFadeLeavesExcludedImagesBelowTheirLimit) {
+TEST_F(TweenRoutinesTest, InterfaceFadeLeavesExcludedImagesBelowTheirLimit) {
     UIImage& plain = engine().CreateObject("Plain", &mover->transform()).AddComponent<UIImage>();
     UIImage& limited = engine().CreateObject("Limited", &mover->transform()).AddComponent<UIImage>();
     UIText& label = engine().CreateObject("Label", &mover->transform()).AddComponent<UIText>();
@@ -167,7 +167,7 @@ TEST_F(TweenTest, InterfaceFadeLeavesExcludedImagesBelowTheirLimit) {
     EXPECT_GT(limited.color.a, 0.5f - 1.0f / 60.0f - 1e-4f) << "it followed until just below its limit";
 }
 
-TEST_F(TweenTest, ColourFadeEndsByTheEnginesColourRule) {
+TEST_F(TweenRoutinesTest, ColourFadeEndsByTheEnginesColourRule) {
     SpriteRenderer& sr = mover->AddComponent<SpriteRenderer>();
     sr.color = Color::White();
     const Color target{0.1f, 0.5f, 0.9f, 0.3f};
@@ -177,7 +177,7 @@ TEST_F(TweenTest, ColourFadeEndsByTheEnginesColourRule) {
     EXPECT_FALSE(sr.color == target) << "fraction steps do not land exactly";
 }
 
-TEST_F(TweenTest, PulseGrowsToAFifthMoreAndEndsUniformAtTheStartingX) {
+TEST_F(TweenRoutinesTest, PulseGrowsToAFifthMoreAndEndsUniformAtTheStartingX) {
     mover->transform().SetLocalScale({1, 2, 1});
     RoutineHandle h = host->StartRoutine(StaticParams::AnimScale(&mover->transform()));
     float peak = 0;
@@ -191,7 +191,7 @@ TEST_F(TweenTest, PulseGrowsToAFifthMoreAndEndsUniformAtTheStartingX) {
     EXPECT_EQ(mover->transform().localScale(), (Vector3{1, 1, 1}));
 }
 
-TEST_F(TweenTest, MoveBackSendsAnItemHomeAndMarksItBusyMeanwhile) {
+TEST_F(TweenRoutinesTest, MoveBackSendsAnItemHomeAndMarksItBusyMeanwhile) {
     DragGame_Child& item = MakeItem("Item", {0, 0}, 7);
     item.placed = true;
     item.transform().SetPosition({3, 3});
@@ -204,7 +204,7 @@ TEST_F(TweenTest, MoveBackSendsAnItemHomeAndMarksItBusyMeanwhile) {
     EXPECT_EQ(item.GetComponent<SpriteRenderer>()->sortingOrder, 1);
 }
 
-TEST_F(TweenTest, RoutineWhoseObjectIsDestroyedEndsQuietly) {
+TEST_F(TweenRoutinesTest, RoutineWhoseObjectIsDestroyedEndsQuietly) {
     goal->transform().SetPosition({5, 0});
     mover->AddComponent<SpriteRenderer>();
     RoutineHandle moving = host->StartRoutine(StaticParams::MoveToCorrectPlace(&mover->transform(), &goal->transform(), 1.0f));
