@@ -75,9 +75,10 @@ bool PlayScript::Parse(const std::string& text, std::string& error) {
         if (op == "wait") {
             if (!needArgs(1) || !ParseCount(w[1], c.frames)) return bad("wait takes a number of frames");
             c.op = ScriptCommand::Op::Wait;
-        } else if (op == "press" || op == "click") {
+        } else if (op == "press" || op == "click" || op == "tap") {
             if (!needArgs(1)) return bad(op + " takes one object name");
-            c.op = op == "press" ? ScriptCommand::Op::Press : ScriptCommand::Op::Click;
+            c.op = op == "press" ? ScriptCommand::Op::Press
+                   : op == "click" ? ScriptCommand::Op::Click : ScriptCommand::Op::Tap;
             c.arg = w[1];
         } else if (op == "drag") {
             if (!needArgs(2) || !ParseCount(w[2], c.frames) || c.frames < 1)
@@ -168,6 +169,15 @@ bool PlayScript::BeforeFrame() {
                 active_ = c.op;
                 return true;
             }
+            case ScriptCommand::Op::Tap: {
+                Vector2 p;
+                if (!AimAt(c, p)) continue;
+                pointer_ = p;
+                InputBackend::SetPointerPosition(p);
+                InputBackend::Tap();
+                active_ = c.op;
+                return true;
+            }
             case ScriptCommand::Op::Drag: {
                 Vector2 p;
                 if (!AimAt(c, p)) continue;
@@ -196,7 +206,7 @@ bool PlayScript::BeforeFrame() {
                 if (!screenshot || !screenshot(c.arg)) Fail(c, "screenshot \"" + c.arg + "\" could not be taken (run with --offscreen)");
                 continue;
             case ScriptCommand::Op::Dump:
-                if (!Files::WriteAllText(c.arg, DumpState().dump(2) + "\n")) Fail(c, "could not write \"" + c.arg + "\"");
+                if (!Files::WriteAllText(c.arg, DumpStateText())) Fail(c, "could not write \"" + c.arg + "\"");
                 continue;
             case ScriptCommand::Op::ExpectLog:
                 if (!Log::Contains(c.arg)) Fail(c, "expected a log line containing \"" + c.arg + "\"");
