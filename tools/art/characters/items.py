@@ -243,7 +243,10 @@ def top_hoodie(doc, b, c):
     for side in (-1, 1):
         items.append(trim(M(cx + side * 22 * k, y + 30 * k) + " " + L(cx + side * 26 * k, y + 110 * k), c["detail"], 7))
         items.append(S.circle(cx + side * 26 * k, y + 114 * k, 8 * k, c["detail"], width=4))
-    return neckline(doc, b, items, b.neck_hw + 6 * k, 26 * k, top=y + 4 * k)
+    # The neckline starts below the hood's top edge: close the hood's outline down to it.
+    hw = b.neck_hw + 6 * k
+    sides = [trim(M(cx + side * hw, y - 10 * k) + " " + L(cx + side * hw, y + 4 * k)) for side in (-1, 1)]
+    return neckline(doc, b, items, hw, 26 * k, top=y + 4 * k) + sides
 
 
 def top_cardigan(doc, b, c):
