@@ -415,9 +415,17 @@ def hairline(b, side_y, fringe):
                 Q(cx - inner * 0.4, fy - 6 * k, cx - inner * 0.8, fy - 40 * k),
                 Q(cx - inner - 10 * k, fy - 40 * k, cx - inner - 12 * k, side_y - 10 * k)]
     elif fringe == "round":
-        edge = [L(cx + inner, side_y),
-                Q(cx + inner, fy - 10 * k, cx, fy - 18 * k),
-                Q(cx - inner, fy - 10 * k, cx - inner, side_y)]
+        # Round sideburns come down over the face's edge, so the hairline meets the face
+        # outline at an angle instead of carrying it on round the head like a cap, and there
+        # is no step at the temple.
+        hx = temple_x(b, side_y)
+        tip = side_y + 30 * k
+        edge = [Q(cx + hx + 4 * k, tip, cx + inner - 6 * k, tip - 4 * k),
+                Q(cx + inner - 16 * k, tip - 8 * k, cx + inner - 14 * k, side_y - 10 * k),
+                Q(cx + inner - 14 * k, fy - 10 * k, cx, fy - 18 * k),
+                Q(cx - inner + 14 * k, fy - 10 * k, cx - inner + 14 * k, side_y - 10 * k),
+                Q(cx - inner + 16 * k, tip - 8 * k, cx - inner + 6 * k, tip - 4 * k),
+                Q(cx - hx - 4 * k, tip, cx - hx, side_y)]
     else:  # "curls": a bumpy edge of small curls along the hairline
         n = 7
         edge = [L(cx + inner + 4 * k, side_y)]
