@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "platform/audio/Audio.h"
+#include "platform/data/Prefs.h"
 #include "platform/data/Resources.h"
 #include "platform/physics2d/Physics2D.h"
 #include "platform/render/RenderModel.h"
@@ -89,6 +90,8 @@ void InstallPlatform() {
         if (const Renderer* r = o.GetComponent<Renderer>()) return DrawOrder{r->sortingLayerIndex(), r->sortingOrder, 0};
         return std::nullopt;
     });
+    // Last at the end of the frame: what the scene load's OnCreate set goes into this frame's write.
+    Prefs::Install();
 }
 
 }  // namespace dressup

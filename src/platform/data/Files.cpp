@@ -5,13 +5,87 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <random>
+#include <set>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
 
 namespace dressup {
+
+namespace {
+
+// Folder locks of this process and the folders another copy holds. Writes come from the main
+// thread and from screenshot/export threads, so all of it is behind one mutex.
+struct LockState {
+    std::mutex mutex;
+    std::map<std::string, int> held;      // folder -> open descriptor carrying the lock
+    std::set<std::string> refused;        // folders another copy holds: nothing is written there
+    std::function<void(const std::string&)> observer;
+};
+
+LockState& Locks() {
+    static LockState s;
+    return s;
+}
+
+std::string NormalFolder(std::string p) {
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
+// The refused folder `path` lies in, or "".
+std::string RefusedFolderOf(const std::string& path) {
+    LockState& l = Locks();
+    std::lock_guard<std::mutex> g(l.mutex);
+    for (const std::string& f : l.refused)
+        if (path.size() > f.size() && path.compare(0, f.size(), f) == 0 && path[f.size()] == '/') return f;
+    return {};
+}
+
+void ReleaseAllLocks() {
+    LockState& l = Locks();
+    std::lock_guard<std::mutex> g(l.mutex);
+    for (auto& [folder, fd] : l.held)
+        if (fd >= 0) ::close(fd);
+    l.held.clear();
+    l.refused.clear();
+}
+
+// Makes a finished rename durable: without it a power cut can bring back the old name or an
+// empty file.
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A temporary name beside `path` that nobody else is using: process id, a counter and a random
+// part, created exclusively (so a clash is retried, never shared).
+int CreateTemporary(const std::string& path, std::string& temp) {
+    static std::atomic<unsigned> counter{0};
+    thread_local std::mt19937 rng{std::random_device{}()};
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
+               std::to_string(rng() & 0xffffff);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+}  // namespace
+
 namespace Files {
 
 std::string Combine(std::string_view a, std::string_view b) {
@@ -102,28 +176,47 @@ bool WriteAtomically(const std::string& path, const void* data, std::size_t size
         Log::Error("Cannot write a file with an empty path");
         return false;
     }
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
+    if (const std::string busy = RefusedFolderOf(path); !busy.empty()) {
+        Log::Error("Not saving " + path + ": another copy of the game is using " + busy);
+        return false;
+    }
+    std::string temp;
+    const int fd = CreateTemporary(path, temp);
+    if (fd < 0) {
         Log::Error("Cannot write " + path + ": " + std::strerror(errno));
         return false;
     }
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    int err = ok ? 0 : errno;
-    if (std::fflush(f) != 0 && ok) { ok = false; err = errno; }
-    if (std::fclose(f) != 0 && ok) { ok = false; err = errno; }
-    if (!ok) {
+    int err = 0;
+    const char* p = static_cast<const char*>(data);
+    for (std::size_t left = size; left > 0 && err == 0;) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) { err = n < 0 ? errno : EIO; break; }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    // On the disk before the rename: otherwise a crash can leave the new name on empty data.
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) {
         Log::Error("Cannot write " + path + ": " + std::strerror(err));
-        std::remove(temp.c_str());
+        ::unlink(temp.c_str());
         return false;
     }
     std::error_code ec;
     fs::rename(temp, path, ec);
     if (ec) {
         Log::Error("Cannot replace " + path + ": " + ec.message());
-        std::remove(temp.c_str());
+        ::unlink(temp.c_str());
         return false;
     }
+    SyncFolder(FolderOf(path));
+    std::function<void(const std::string&)> observer;
+    {
+        std::lock_guard<std::mutex> g(Locks().mutex);
+        observer = Locks().observer;
+    }
+    if (observer) observer(path);
     return true;
 }
 
@@ -150,6 +243,11 @@ bool WriteAllText(const std::string& path, std::string_view text) {
 }
 bool WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
     return WriteAtomically(path, bytes.data(), bytes.size());
+}
+
+void SetWriteObserver(std::function<void(const std::string& path)> observer) {
+    std::lock_guard<std::mutex> g(Locks().mutex);
+    Locks().observer = std::move(observer);
 }
 
 bool Rename(const std::string& from, const std::string& to) {
@@ -210,18 +308,56 @@ const std::string& DataFolder::Path() {
         }
         Files::CreateFolder(s.resolved);  // logs when it cannot
         s.ready = true;
+        Claim(s.resolved);
     }
     return s.resolved;
 }
 
 void DataFolder::SetOverride(const std::string& path) {
+    ReleaseAllLocks();
     State().overridePath = path;
     State().ready = false;
 }
 
 void DataFolder::ClearOverride() {
+    ReleaseAllLocks();
     State().overridePath.clear();
     State().ready = false;
 }
+
+bool DataFolder::Claim(const std::string& folderPath) {
+    const std::string folder = NormalFolder(folderPath);
+    if (folder.empty()) return false;
+    LockState& l = Locks();
+    std::unique_lock<std::mutex> g(l.mutex);
+    if (l.held.count(folder)) return true;
+    if (l.refused.count(folder)) return false;
+#ifdef __EMSCRIPTEN__
+    // One page owns its storage; there is no second process to keep out.
+    l.held[folder] = -1;
+    return true;
+#else
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;  // not there (yet): nothing can be written into it either
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        l.held[folder] = fd;
+        return true;
+    }
+    const int err = errno;
+    ::close(fd);
+    if (err != EWOULDBLOCK) {
+        // A file system without locks: better to save unguarded than not at all.
+        l.held[folder] = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return true;
+    }
+    l.refused.insert(folder);
+    g.unlock();
+    Log::Error("Another copy of the game is using the data folder " + folder +
+               "; this one runs without saving");
+    return false;
+#endif
+}
+
+bool DataFolder::CanSave() { return Claim(Path()); }
 
 }  // namespace dressup

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,11 +42,16 @@ std::optional<std::string> ReadAllText(const std::string& path);
 std::optional<std::string> ReadAllText(const std::string& path, std::string& error);
 std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path);
 
-// Replaces the file with `text`: writes "<path>.tmp" in the same folder, then renames it over
-// the target. On failure logs an error, removes the temporary file and returns false; the
-// previous target is untouched. The folder must exist.
+// Replaces the file with `text`: writes a temporary file of its own in the same folder (a
+// name no other writer, in this process or another, uses), flushes it to the disk, renames it
+// over the target and flushes the folder. On failure logs an error, removes the temporary file
+// and returns false; the previous target is untouched. The folder must exist. A file inside a
+// data folder that another running copy of the game holds is not written (see DataFolder).
 bool WriteAllText(const std::string& path, std::string_view text);
 bool WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+// Called on the writing thread after every successful write above, with the target's path
+// (the web build copies its in-memory files to the browser's storage there). None by default.
+void SetWriteObserver(std::function<void(const std::string& path)> observer);
 
 // Renames (replacing `to` if it is a file); false and an error line on failure.
 bool Rename(const std::string& from, const std::string& to);
@@ -66,6 +72,14 @@ public:
     static void ClearOverride();
     // The default for the given environment values (empty = unset); for tests.
     static std::string DefaultFor(std::string_view xdgDataHome, std::string_view home);
+
+    // Takes this process's lock on `folder` (held until the override changes), so two running
+    // copies of the game never save into one folder. True when this process holds it; the
+    // first refusal for a folder is logged once, and from then on nothing is written inside
+    // that folder: the second copy runs without saving.
+    static bool Claim(const std::string& folder);
+    // Claim(Path()): whether this run may save into the data folder.
+    static bool CanSave();
 };
 
 }  // namespace dressup

@@ -56,18 +56,23 @@ std::string JsonTypeName(const ordered_json& j) {
     return "unknown";
 }
 
+std::string JsonTypeName(const nlohmann::json& j) { return j.type_name(); }
+
 namespace {
 
 // Builds the document like the library's own parser but keeps the error text instead of
-// throwing it (exceptions may be unavailable in the browser build).
-class ErrorKeepingSax {
+// throwing it (exceptions may be unavailable in the browser build), and refuses documents
+// nested deeper or with objects larger than data files ever are: every later walk of the value
+// (dump, copy, a message) is then bounded, and no object costs quadratic time to build.
+template <class BasicJson>
+class LimitedSax {
 public:
-    explicit ErrorKeepingSax(ordered_json& root) : dom_(root, false) {}
-    using number_integer_t = ordered_json::number_integer_t;
-    using number_unsigned_t = ordered_json::number_unsigned_t;
-    using number_float_t = ordered_json::number_float_t;
-    using string_t = ordered_json::string_t;
-    using binary_t = ordered_json::binary_t;
+    LimitedSax(BasicJson& root, std::size_t maxMembers) : dom_(root, false), maxMembers_(maxMembers) {}
+    using number_integer_t = typename BasicJson::number_integer_t;
+    using number_unsigned_t = typename BasicJson::number_unsigned_t;
+    using number_float_t = typename BasicJson::number_float_t;
+    using string_t = typename BasicJson::string_t;
+    using binary_t = typename BasicJson::binary_t;
 
     bool null() { return dom_.null(); }
     bool boolean(bool v) { return dom_.boolean(v); }
@@ -76,11 +81,28 @@ public:
     bool number_float(number_float_t v, const string_t& s) { return dom_.number_float(v, s); }
     bool string(string_t& v) { return dom_.string(v); }
     bool binary(binary_t& v) { return dom_.binary(v); }
-    bool start_object(std::size_t n) { return dom_.start_object(n); }
-    bool key(string_t& k) { return dom_.key(k); }
-    bool end_object() { return dom_.end_object(); }
-    bool start_array(std::size_t n) { return dom_.start_array(n); }
-    bool end_array() { return dom_.end_array(); }
+    bool start_object(std::size_t n) {
+        if (!Enter()) return false;
+        members_.push_back(0);
+        return dom_.start_object(n);
+    }
+    bool key(string_t& k) {
+        if (++members_.back() > maxMembers_) {
+            limit_ = Limit::Members;
+            return false;
+        }
+        return dom_.key(k);
+    }
+    bool end_object() {
+        members_.pop_back();
+        --depth_;
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) { return Enter() && dom_.start_array(n); }
+    bool end_array() {
+        --depth_;
+        return dom_.end_array();
+    }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
         std::string what = ex.what();
         // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." -> "line 1, ..."
@@ -92,27 +114,153 @@ public:
         return false;
     }
 
+    enum class Limit { None, Depth, Members };
+    Limit limit_ = Limit::None;
     std::string error;
 
 private:
-    nlohmann::detail::json_sax_dom_parser<ordered_json> dom_;
+    bool Enter() {
+        if (++depth_ > kJsonMaxDepth) {
+            limit_ = Limit::Depth;
+            return false;
+        }
+        return true;
+    }
+    nlohmann::detail::json_sax_dom_parser<BasicJson> dom_;
+    std::size_t maxMembers_;
+    std::size_t depth_ = 0;
+    std::vector<std::size_t> members_;
 };
 
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// "line L, column C" of the place where the limit was passed (the sax interface gives no
+// positions, so the text is scanned again; this only happens for a refused file).
+std::string WhereLimitPassed(std::string_view text, bool depth, std::size_t maxMembers) {
+    std::size_t line = 1, column = 0, level = 0;
+    bool inString = false, escaped = false;
+    std::vector<std::size_t> members;
+    std::vector<bool> expectKey;
+    for (const char ch : text) {
+        if (ch == '\n') {
+            ++line;
+            column = 0;
+        } else {
+            ++column;
+        }
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (ch == '\\') escaped = true;
+            else if (ch == '"') inString = false;
+            continue;
+        }
+        if (ch == '"') {
+            inString = true;
+            if (!depth && !expectKey.empty() && expectKey.back()) {
+                expectKey.back() = false;
+                if (++members.back() > maxMembers) break;
+            }
+        } else if (ch == '{' || ch == '[') {
+            if (depth && ++level > kJsonMaxDepth) break;
+            members.push_back(0);
+            expectKey.push_back(ch == '{');
+        } else if (ch == '}' || ch == ']') {
+            --level;
+            if (!members.empty()) members.pop_back();
+            if (!expectKey.empty()) expectKey.pop_back();
+        } else if (ch == ',' && !expectKey.empty() && !members.empty() && members.back() > 0) {
+            expectKey.back() = true;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
 
-}  // namespace
-
-bool ParseJson(std::string_view text, ordered_json& out, std::string& error) {
-    ordered_json root;
-    ErrorKeepingSax sax(root);
-    const bool ok = ordered_json::sax_parse(text.begin(), text.end(), &sax);
+template <class BasicJson>
+bool ParseLimited(std::string_view text, BasicJson& out, std::string& error, std::size_t maxMembers) {
+    BasicJson root;
+    LimitedSax<BasicJson> sax(root, maxMembers);
+    const bool ok = BasicJson::sax_parse(text.begin(), text.end(), &sax);
     if (!ok) {
-        error = sax.error.empty() ? std::string("not valid JSON") : sax.error;
+        using Limit = typename LimitedSax<BasicJson>::Limit;
+        if (sax.limit_ == Limit::Depth)
+            error = WhereLimitPassed(text, true, maxMembers) + ": values nested more than " + std::to_string(kJsonMaxDepth) +
+                    " deep";
+        else if (sax.limit_ == Limit::Members)
+            error = WhereLimitPassed(text, false, maxMembers) + ": an object with more than " + std::to_string(maxMembers) +
+                    " members";
+        else
+            error = sax.error.empty() ? std::string("not valid JSON") : sax.error;
         return false;
     }
     out = std::move(root);
     return true;
+}
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Appends a short form of `j` to `out`, stopping at `budget` characters; nesting is cut at a few
+// levels, so this never walks a whole untrusted value.
+template <class BasicJson>
+void AppendExcerpt(const BasicJson& j, std::string& out, std::size_t budget, int levels) {
+    if (out.size() >= budget) return;
+    if (j.is_array() || j.is_object()) {
+        const bool obj = j.is_object();
+        if (j.empty()) {
+            out += obj ? "{}" : "[]";
+            return;
+        }
+        if (levels <= 0) {
+            out += obj ? "{...}" : "[...]";
+            return;
+        }
+        out += obj ? '{' : '[';
+        bool first = true;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (out.size() >= budget) break;
+            if (!first) out += ", ";
+            first = false;
+            if (obj) {
+                out += nlohmann::json(it.key()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+                out += ": ";
+            }
+            AppendExcerpt(*it, out, budget, levels - 1);
+        }
+        out += obj ? '}' : ']';
+        return;
+    }
+    if (j.is_string() && j.template get_ref<const std::string&>().size() > budget) {
+        const std::string cut = j.template get_ref<const std::string&>().substr(0, budget);
+        out += BasicJson(cut).dump(-1, ' ', false, BasicJson::error_handler_t::replace);
+        return;
+    }
+    out += j.dump(-1, ' ', false, BasicJson::error_handler_t::replace);
+}
+
+}  // namespace
+
+bool ParseJson(std::string_view text, ordered_json& out, std::string& error) {
+    return ParseLimited(text, out, error, kJsonMaxMembers);
+}
+bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error, std::size_t maxMembers) {
+    return ParseLimited(text, out, error, maxMembers);
+}
+
+std::string JsonExcerpt(const ordered_json& j, std::size_t maxLength) {
+    std::string out;
+    AppendExcerpt(j, out, maxLength, 3);
+    if (out.size() > maxLength) {
+        out.resize(maxLength);
+        out += "...";
+    }
+    return out;
+}
+std::string JsonExcerpt(const nlohmann::json& j, std::size_t maxLength) {
+    std::string out;
+    AppendExcerpt(j, out, maxLength, 3);
+    if (out.size() > maxLength) {
+        out.resize(maxLength);
+        out += "...";
+    }
+    return out;
 }
 
 double ShortestDoubleForFloat(float f) {
@@ -141,12 +289,12 @@ namespace json_detail {
 bool ReadFloats(const ordered_json& j, float* out, std::size_t minCount, std::size_t maxCount, JsonReadContext& ctx,
                 const char* expected) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
-        ctx.Error(std::string("expected ") + expected + ", found " + j.dump());
+        ctx.Error(std::string("expected ") + expected + ", found " + JsonExcerpt(j));
         return false;
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) {
-            ctx.Error(std::string("expected ") + expected + ", found " + j.dump());
+            ctx.Error(std::string("expected ") + expected + ", found " + JsonExcerpt(j));
             return false;
         }
     }

@@ -89,9 +89,24 @@ public:
 
 // The name of a JSON value's type for messages ("string", "number", "object", ...).
 std::string JsonTypeName(const ordered_json& j);
+std::string JsonTypeName(const nlohmann::json& j);
 
-// Parses text without exceptions; on failure `error` says where ("line 3, column 5: ...").
+// Data files never come near these; a file that passes them is refused as broken.
+inline constexpr std::size_t kJsonMaxDepth = 512;
+inline constexpr std::size_t kJsonMaxMembers = 10000;  // members of one object
+
+// Parses text without exceptions; on failure `error` says where ("line 3, column 5: ..."). A
+// document nested deeper than kJsonMaxDepth or with an object of more than kJsonMaxMembers
+// members is refused too, with the place. Parse into nlohmann::json (a sorted map) where
+// member order does not matter.
 bool ParseJson(std::string_view text, ordered_json& out, std::string& error);
+bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error,
+               std::size_t maxMembers = kJsonMaxMembers);
+
+// A short form of a value for a message (at most about `maxLength` characters, nesting cut
+// short): never put a whole untrusted value into a log line.
+std::string JsonExcerpt(const ordered_json& j, std::size_t maxLength = 60);
+std::string JsonExcerpt(const nlohmann::json& j, std::size_t maxLength = 60);
 
 // The double that prints as the shortest decimal reading back to `f` (0.1f -> 0.1, not
 // 0.100000001490116). Keeps files readable; the float read back is always the same.
@@ -156,7 +171,7 @@ bool ReadInteger(const ordered_json& j, Int& value, JsonReadContext& ctx) {
             value = static_cast<Int>(d);
             return true;
         }
-        ctx.Error("expected an integer, found " + j.dump());
+        ctx.Error("expected an integer, found " + JsonExcerpt(j));
         return false;
     }
     ctx.Error("expected an integer, found " + JsonTypeName(j));
@@ -407,7 +422,7 @@ struct JsonCodec<Color> {
         if (j.is_object()) return JsonReadFields(j, c, ctx);
         if (j.is_string()) {
             if (json_detail::ReadHexColor(j.get_ref<const std::string&>(), c)) return true;
-            ctx.Error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + j.dump());
+            ctx.Error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + JsonExcerpt(j));
             return false;
         }
         float f[4] = {1, 1, 1, 1};
@@ -434,7 +449,8 @@ ordered_json ToJson(const T& record, JsonWriteContext& ctx) {
 // Pretty-printed (four-space indent), as the game's files are written.
 template <class T>
 std::string ToJsonText(const T& record) {
-    return ToJson(record).dump(4);
+    // Text that is not UTF-8 is written with replacement characters rather than stopping the run.
+    return ToJson(record).dump(4, ' ', false, ordered_json::error_handler_t::replace);
 }
 
 // Reads `j` into `record` (fields keep their values where `j` says nothing or is wrong).

@@ -4,6 +4,7 @@
 #include <map>
 #include <variant>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/Files.h"
 #include "platform/data/Json.h"
@@ -13,11 +14,18 @@ namespace dressup {
 namespace {
 
 constexpr const char* kFileName = "prefs.json";
+constexpr std::size_t kMaxKeys = 1000000;
+constexpr int kNamedSkips = 20;  // entries named in the error line; the rest are counted
 
 struct Store {
     bool loaded = false;
+    bool dirty = false;  // changed since the last successful write
+    // The last commit failed (and said why): the next one waits for a new change or an explicit
+    // Save, instead of repeating the same error line every frame.
+    bool commitFailed = false;
     std::string folder;
     std::map<std::string, std::variant<int, std::string>> values;
+    std::uint64_t hookedEngine = 0;  // Engine::instanceId() the commit hooks were added to
 };
 
 Store& S() {
@@ -33,40 +41,87 @@ Store& Loaded() {
 
 std::string PathIn(const std::string& folder) { return Files::Combine(folder, kFileName); }
 
-void KeepAside(const std::string& path, const std::string& reason) {
-    const std::string aside = path + ".corrupt";
+// "<path><suffix>", else "<path><suffix>-2", "-3", ...: the first name not taken, so an earlier
+// copy is never overwritten.
+std::string FreeName(const std::string& path, const std::string& suffix) {
+    std::string name = path + suffix;
+    for (int n = 2; Files::FileExists(name) || Files::FolderExists(name); ++n)
+        name = path + suffix + "-" + std::to_string(n);
+    return name;
+}
+
+void KeepAside(const std::string& path, const std::string& reason, bool writable) {
+    if (!writable) {
+        Log::Error("Prefs: cannot read " + path + " (" + reason + "); started with empty preferences");
+        return;
+    }
     // Moved, not overwritten by the next save: the player's data may still be recoverable.
-    Files::Rename(path, aside);
-    Log::Error("Prefs: cannot read " + path + " (" + reason + "); kept it as " + aside +
-               " and started with empty preferences");
+    const std::string aside = FreeName(path, ".corrupt");
+    if (Files::Rename(path, aside))
+        Log::Error("Prefs: cannot read " + path + " (" + reason + "); kept it as " + aside +
+                   " and started with empty preferences");
+    else
+        Log::Error("Prefs: cannot read " + path + " (" + reason + "); started with empty preferences");
+}
+
+// Entries that are dropped are gone from the next save, so the file as it was is copied first.
+std::string CopyAside(const std::string& path, const std::string& text, bool writable) {
+    if (!writable) return {};
+    const std::string aside = FreeName(path, ".skipped");
+    return Files::WriteAllText(aside, text) ? aside : std::string();
+}
+
+void EnsureHooks(Store& s) {
+    Engine& e = Engine::Get();
+    if (s.hookedEngine == e.instanceId()) return;
+    s.hookedEngine = e.instanceId();
+    e.AddFrameHook(FramePhase::SceneLoad, [] { Prefs::Commit(); });
+    e.AddFrameHook(FramePhase::Quit, [] { Prefs::Commit(); });
+}
+
+void Changed(Store& s) {
+    s.dirty = true;
+    s.commitFailed = false;
+    EnsureHooks(s);
 }
 
 }  // namespace
 
 void Prefs::Load(const std::string& folder) {
     Store& s = S();
+    if (s.loaded) Commit();
     s.values.clear();
     s.folder = folder;
     s.loaded = true;
+    s.dirty = false;
+    s.commitFailed = false;
 
     const std::string path = PathIn(folder);
-    if (!Files::FileExists(path)) return;
+    if (!Files::FileExists(path)) {
+        if (Files::FolderExists(path)) Log::Error("Prefs: " + path + " is a folder, not a file; preferences cannot be saved");
+        return;
+    }
+    const bool writable = DataFolder::Claim(folder);
     std::string error;
     const std::optional<std::string> text = Files::ReadAllText(path, error);
-    if (!text) return KeepAside(path, error);
-    ordered_json doc;
-    if (!ParseJson(*text, doc, error)) return KeepAside(path, "not JSON: " + error);
-    if (!doc.is_object()) return KeepAside(path, "expected an object, found " + JsonTypeName(doc));
+    if (!text) return KeepAside(path, error, writable);
+    // A sorted map: a store of many flags loads in n log n, where an ordered object is quadratic.
+    nlohmann::json doc;
+    if (!ParseJson(*text, doc, error, kMaxKeys)) return KeepAside(path, "not JSON: " + error, writable);
+    if (!doc.is_object()) return KeepAside(path, "expected an object, found " + JsonTypeName(doc), writable);
     const auto ints = doc.find("ints");
     const auto texts = doc.find("texts");
-    if (ints != doc.end() && !ints->is_object()) return KeepAside(path, "\"ints\" is not an object");
-    if (texts != doc.end() && !texts->is_object()) return KeepAside(path, "\"texts\" is not an object");
+    if (ints != doc.end() && !ints->is_object()) return KeepAside(path, "\"ints\" is not an object", writable);
+    if (texts != doc.end() && !texts->is_object()) return KeepAside(path, "\"texts\" is not an object", writable);
 
     std::string skipped;
-    auto skip = [&](const std::string& what) { skipped += (skipped.empty() ? "" : ", ") + what; };
+    int skips = 0;
+    auto skip = [&](const std::string& what) {
+        if (++skips <= kNamedSkips) skipped += (skipped.empty() ? "" : ", ") + what;
+    };
     if (ints != doc.end()) {
         for (auto it = ints->begin(); it != ints->end(); ++it) {
-            const ordered_json& v = it.value();
+            const nlohmann::json& v = it.value();
             if (v.is_number_integer() && v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                 v.get<std::int64_t>() <= std::numeric_limits<int>::max())
                 s.values[it.key()] = static_cast<int>(v.get<std::int64_t>());
@@ -82,15 +137,36 @@ void Prefs::Load(const std::string& folder) {
             else skip("texts." + it.key());
         }
     }
-    if (!skipped.empty()) Log::Error("Prefs: " + path + ": ignored entries of the wrong type: " + skipped);
+    if (!skipped.empty()) {
+        const std::string aside = CopyAside(path, *text, writable);
+        if (skips > kNamedSkips) skipped += " and " + std::to_string(skips - kNamedSkips) + " more";
+        Log::Error("Prefs: " + path + ": ignored entries of the wrong type: " + skipped +
+                   (aside.empty() ? std::string() : "; the file as it was is kept as " + aside));
+    }
 }
 
 void Prefs::Reset() {
     Store& s = S();
+    if (s.loaded) Commit();
     s.values.clear();
     s.folder.clear();
     s.loaded = false;
+    s.dirty = false;
+    s.commitFailed = false;
 }
+
+bool Prefs::Commit() {
+    Store& s = S();
+    if (!s.loaded || !s.dirty) return true;
+    if (s.commitFailed) return false;
+    if (Save()) return true;
+    s.commitFailed = true;
+    return false;
+}
+
+bool Prefs::HasPendingChanges() { return S().loaded && S().dirty; }
+
+void Prefs::Install() { EnsureHooks(S()); }
 
 std::string Prefs::FilePath() { return PathIn(Loaded().folder); }
 
@@ -103,7 +179,18 @@ bool Prefs::Save() {
         else doc["texts"][key] = std::get<std::string>(value);
     }
     if (!Files::CreateFolder(s.folder)) return false;
-    return Files::WriteAllText(PathIn(s.folder), doc.dump(4) + "\n");
+    if (!DataFolder::Claim(s.folder)) {
+        s.dirty = false;  // said once when the folder was refused; this run does not save
+        return false;
+    }
+    // Text that is not UTF-8 (Latin-1 from some caller) is written with replacement characters
+    // rather than losing the whole file.
+    if (!Files::WriteAllText(PathIn(s.folder),
+                             doc.dump(4, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"))
+        return false;
+    s.dirty = false;
+    s.commitFailed = false;
+    return true;
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {
@@ -123,7 +210,7 @@ void Prefs::SetInt(const std::string& key, int value) {
     } else {
         s.values.emplace(key, value);
     }
-    Save();
+    Changed(s);
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
@@ -143,18 +230,20 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
     } else {
         s.values.emplace(key, value);
     }
-    Save();
+    Changed(s);
 }
 
 bool Prefs::HasKey(const std::string& key) { return Loaded().values.count(key) > 0; }
 
 void Prefs::DeleteKey(const std::string& key) {
-    if (Loaded().values.erase(key) > 0) Save();
+    Store& s = Loaded();
+    if (s.values.erase(key) > 0) Changed(s);
 }
 
 void Prefs::DeleteAll() {
-    Loaded().values.clear();
-    Save();
+    Store& s = Loaded();
+    s.values.clear();
+    Changed(s);
 }
 
 }  // namespace dressup

@@ -1,8 +1,10 @@
 // Prefs: the preference store of integers and texts (reached level, coin balance, purchased
 // flags, manual language).
 //
-// Kept in memory and written to "prefs.json" in the data folder after every change, replaced
-// atomically, so a crash never loses the balance. File form (pretty-printed, keys sorted):
+// Kept in memory; reads are immediate. The changes of one frame are written together, in one
+// atomic replacement of "prefs.json" in the data folder at the end of the frame (and at quit),
+// so a purchase (coins taken, then the item's flag set) is never torn apart by a crash between
+// the two. File form (pretty-printed, keys sorted):
 //     { "ints": { "money": 120 }, "texts": { "languageManual": "Russian" } }
 // A key holds one value: setting it as the other type replaces it. Reading a key as the wrong
 // type gives the default, as for an absent key.
@@ -25,14 +27,26 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     // Writes the file now; false (and an error line) when it could not be written, in which
-    // case the previous file stays as it was. Every change already saves; this is for quit.
+    // case the previous file stays as it was and the changes stay pending for the next commit.
     static bool Save();
+    // Writes the file when something changed since the last write (the end-of-frame and quit
+    // hooks call this); true when nothing is left unwritten.
+    static bool Commit();
+    // True while changes wait for the end of the frame.
+    static bool HasPendingChanges();
+    // Adds the end-of-frame and quit commits to the current engine (once per engine; a change
+    // also adds them, so a store used without the platform still commits).
+    static void Install();
 
-    // Loads the store of `folder` (replacing what is in memory). A missing file is an empty
-    // store. An unreadable or corrupted one is an empty store too, with one error line naming
-    // the file, which is kept aside as "prefs.json.corrupt".
+    // Loads the store of `folder` (replacing what is in memory, after committing its pending
+    // changes). A missing file is an empty store. An unreadable or corrupted one is an empty
+    // store too, with one error line naming the file, which is kept aside under a name of its
+    // own ("prefs.json.corrupt", then "prefs.json.corrupt-2", ...). When entries of the wrong
+    // type are skipped, a copy of the file as it was is kept the same way ("prefs.json.skipped").
+    // While another running copy holds the folder, the store is read but never written.
     static void Load(const std::string& folder);
-    // Forgets the store; the next use loads it from DataFolder::Path() (after a folder change).
+    // Commits pending changes, then forgets the store; the next use loads it from
+    // DataFolder::Path() (after a folder change).
     static void Reset();
     // Full path of the file in use (loads the store first).
     static std::string FilePath();

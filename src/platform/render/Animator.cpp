@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/Json.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -162,9 +164,11 @@ int ClipIndex(const AnimatorController& c, const std::string& name) {
 
 std::unique_ptr<AnimatorController> ParseAnimatorController(const std::string& text, const std::string& label) {
     const Parser ps{label};
-    const json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        ps.Error("the file", "is not a JSON object", "the controller is missing");
+    json j;
+    std::string parseError;
+    if (!ParseJson(text, j, parseError) || !j.is_object()) {
+        ps.Error("the file", parseError.empty() ? "is not a JSON object" : "is not a JSON object (" + parseError + ")",
+                 "the controller is missing");
         return nullptr;
     }
     auto c = std::make_unique<AnimatorController>();

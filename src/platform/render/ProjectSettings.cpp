@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/Json.h"
+
 #include "platform/core/Log.h"
 #include "platform/data/Files.h"
 #include "platform/data/Resources.h"
@@ -42,9 +44,11 @@ ProjectSettings Read(const std::string& assetsFolder) {
         else Log::Error(file + ": could not be read (" + ioError + "); using the default project settings");
         return p;
     }
-    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error(file + ": not a JSON object; using the default project settings");
+    nlohmann::json j;
+    std::string parseError;
+    if (!ParseJson(*text, j, parseError) || !j.is_object()) {
+        Log::Error(file + ": not a JSON object" + (parseError.empty() ? "" : " (" + parseError + ")") +
+                   "; using the default project settings");
         return p;
     }
     if (auto it = j.find("sortingLayers"); it != j.end()) {

@@ -2,6 +2,8 @@
 // textures (PNG), materials (.mat) and animator controllers (.anim.json).
 #include <nlohmann/json.hpp>
 
+#include "platform/data/Json.h"
+
 #include "platform/core/Log.h"
 #include "platform/data/Files.h"
 #include "platform/data/ImageFile.h"
@@ -39,9 +41,11 @@ void ReadSideFile(const ResourceFile& f, Sprite& sprite) {
         if (!ioError.empty()) Log::Error(side + ": could not be read (" + ioError + "); the project defaults apply");
         return;
     }
-    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error(side + ": not a JSON object; the project defaults apply");
+    nlohmann::json j;
+    std::string parseError;
+    if (!ParseJson(*text, j, parseError) || !j.is_object()) {
+        Log::Error(side + ": not a JSON object" + (parseError.empty() ? "" : " (" + parseError + ")") +
+                   "; the project defaults apply");
         return;
     }
     if (auto ppu = j.find("pixelsPerUnit"); ppu != j.end()) {
@@ -71,9 +75,11 @@ std::unique_ptr<Sprite> LoadSprite(const ResourceFile& f) {
 
 std::unique_ptr<Material> LoadMaterial(const ResourceFile& f) {
     const std::string text(f.bytes.begin(), f.bytes.end());
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error("Material " + f.filePath + ": not a JSON object; left empty");
+    nlohmann::json j;
+    std::string parseError;
+    if (!ParseJson(text, j, parseError) || !j.is_object()) {
+        Log::Error("Material " + f.filePath + ": not a JSON object" +
+                   (parseError.empty() ? "" : " (" + parseError + ")") + "; left empty");
         return nullptr;
     }
     auto m = std::make_unique<Material>();
@@ -84,7 +90,7 @@ std::unique_ptr<Material> LoadMaterial(const ResourceFile& f) {
         else if (v == "visibleInsideMask") m->maskInteraction = MaskInteraction::VisibleInsideMask;
         else if (v == "visibleOutsideMask") m->maskInteraction = MaskInteraction::VisibleOutsideMask;
         else
-            Log::Error("Material " + f.filePath + ": maskInteraction " + it->dump() +
+            Log::Error("Material " + f.filePath + ": maskInteraction " + JsonExcerpt(*it) +
                        " is not \"none\", \"visibleInsideMask\" or \"visibleOutsideMask\"; using \"none\"");
     }
     if (auto it = j.find("writesMask"); it != j.end()) {

@@ -148,10 +148,10 @@ public:
 };
 
 // A mask shape: the alpha of its sprite (not drawn itself) limits where renderers whose
-// material says "visibleInsideMask" (or "visibleOutsideMask") are drawn. It covers the
-// renderers of its own sorting layer, or, with isCustomRangeActive, those whose (layer, order)
+// material says "visibleInsideMask" (or "visibleOutsideMask") are drawn. It covers such
+// renderers of every sorting layer, or, with isCustomRangeActive, those whose (layer, order)
 // lies above (backSortingLayerName, backSortingOrder) and at most (frontSortingLayerName,
-// frontSortingOrder).
+// frontSortingOrder). sortingLayerName is kept for scene files; it does not narrow the mask.
 class SpriteMask : public Component {
 public:
     SpriteMask();

@@ -20,7 +20,15 @@ std::string LoadContext::Where() const {
 
 void LoadContext::Report(const std::string& field, const std::string& message, const std::string& consequence) {
     ++errors;
+    if (errors > kMaxErrorLines) return;
     Log::Error(Where() + (field.empty() ? "" : "." + field) + ": " + message + "; " + consequence);
+}
+
+void LoadContext::Finish() {
+    if (errors > kMaxErrorLines && !summarized_)
+        Log::Error(file + ": " + std::to_string(errors - kMaxErrorLines) + " more errors not shown (" +
+                   std::to_string(errors) + " in all)");
+    summarized_ = true;
 }
 
 void LoadContext::FlushIssues() {
@@ -53,7 +61,7 @@ bool LoadContext::Resolve(const Json& value, SceneObject*& obj, Component*& comp
     comp = nullptr;
     if (value.is_string()) {
         obj = FindByPath(value.get<std::string>());
-        if (!obj) Error("reference " + value.dump() + " points at no object");
+        if (!obj) Error("reference " + JsonExcerpt(value) + " points at no object");
         return obj != nullptr;
     }
     auto index = [&](const char* key, std::size_t& out) {
@@ -75,10 +83,10 @@ bool LoadContext::Resolve(const Json& value, SceneObject*& obj, Component*& comp
             obj = &c->sceneObject();
         }
     } else {
-        Error("a reference must be an object path, found " + value.dump());
+        Error("a reference must be an object path, found " + JsonExcerpt(value));
         return false;
     }
-    if (!obj) Error("reference " + value.dump() + " points at no object");
+    if (!obj) Error("reference " + JsonExcerpt(value) + " points at no object");
     return obj != nullptr;
 }
 
@@ -170,11 +178,16 @@ struct PendingFields {
     std::string objectPath;
 };
 
+std::size_t g_objectBudget = kSceneObjectBudget;
+
 struct Builder {
     LoadContext& ctx;
     Scene* scene;
     std::vector<PendingFields> pending;
     std::deque<Json> merged;  // template entries with their overrides; stable addresses
+    std::vector<std::string> expanding;  // templates being expanded, outermost first
+    std::size_t made = 0;
+    bool overBudget = false;
 
     template <class T> void ReadObjectField(const Json& entry, const char* key, T& value) {
         auto it = entry.find(key);
@@ -193,18 +206,42 @@ struct Builder {
         }
         if (depth > 64) {
             ctx.objectPath = parentPath;
-            ctx.Report("", "objects nested more than 64 deep (a template that contains itself?)", "the entry is skipped");
+            ctx.Report("", "objects nested more than 64 deep", "the entry is skipped");
+            return nullptr;
+        }
+        if (made >= g_objectBudget) {
+            if (!overBudget) {
+                ctx.objectPath = parentPath;
+                ctx.Report("", "more than " + std::to_string(g_objectBudget) + " objects in one load",
+                           "the remaining entries are skipped");
+            }
+            overBudget = true;
             return nullptr;
         }
         // A template entry: the template's tree, with this entry's overrides.
         const Json* entry = &rawEntry;
+        std::size_t chainLength = expanding.size();
+        struct ChainScope {
+            std::vector<std::string>& chain;
+            std::size_t length;
+            ~ChainScope() { chain.resize(length); }
+        } chainScope{expanding, chainLength};
         if (auto t = rawEntry.find("template"); t != rawEntry.end()) {
             const Template* tmpl = t->is_string() ? Resources::Load<Template>(t->get<std::string>()) : nullptr;
             if (!tmpl) {
                 ctx.objectPath = parentPath;
-                ctx.Report("template", "template " + t->dump() + " could not be loaded", "the entry is skipped");
+                ctx.Report("template", "template " + JsonExcerpt(*t) + " could not be loaded", "the entry is skipped");
                 return nullptr;
             }
+            if (std::find(expanding.begin(), expanding.end(), tmpl->resourcePath) != expanding.end()) {
+                std::string chain;
+                for (const std::string& e : expanding) chain += e + " > ";
+                ctx.objectPath = parentPath;
+                ctx.Report("template", "template " + tmpl->resourcePath + " contains itself (" + chain +
+                                           tmpl->resourcePath + ")", "the entry is skipped");
+                return nullptr;
+            }
+            expanding.push_back(tmpl->resourcePath);
             Json m = tmpl->root;
             for (const char* key : {"name", "active", "position", "rotation", "scale"})
                 if (rawEntry.contains(key)) m[key] = rawEntry[key];
@@ -219,6 +256,7 @@ struct Builder {
         std::string name = "GameObject";
         if (auto n = entry->find("name"); n != entry->end() && n->is_string()) name = n->get<std::string>();
         SceneObject& obj = Engine::Get().CreateObjectForLoading(name, parent, scene);
+        ++made;
         ctx.objects.push_back(&obj);
         if (!parent) ctx.roots.push_back(&obj);
         ctx.objectPath = obj.Path();
@@ -296,10 +334,13 @@ struct Builder {
     }
 };
 
+// `outerTemplate`: the template being instantiated, so an entry naming it is a cycle at once.
 std::vector<SceneObject*> Build(const Json& entries, LoadContext& ctx, Transform* parent, Scene* scene,
-                                const std::function<void(SceneObject&)>& beforeActivate = {}) {
+                                const std::function<void(SceneObject&)>& beforeActivate = {},
+                                const std::string& outerTemplate = {}) {
     std::vector<SceneObject*> made;
-    Builder b{ctx, scene, {}, {}};
+    Builder b{ctx, scene, {}, {}, {}, 0, false};
+    if (!outerTemplate.empty()) b.expanding.push_back(outerTemplate);
     if (entries.is_object()) {
         if (SceneObject* o = b.Build(entries, parent, 0)) made.push_back(o);
     } else {
@@ -307,6 +348,7 @@ std::vector<SceneObject*> Build(const Json& entries, LoadContext& ctx, Transform
             if (SceneObject* o = b.Build(e, parent, 0)) made.push_back(o);
     }
     b.ReadFields();
+    ctx.Finish();
     if (beforeActivate)
         for (SceneObject* o : made) beforeActivate(*o);
     Engine::Get().ActivateLoaded(made);
@@ -322,20 +364,25 @@ std::vector<SceneObject*> BuildObjects(const Json& entries, const std::string& f
     return Build(entries, ctx, parent, scene);
 }
 
+void SetSceneObjectBudget(std::size_t objects) { g_objectBudget = objects; }
+
 bool LoadSceneText(const std::string& text, const std::string& sceneName) {
     const std::string label = "Scene " + sceneName;
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Error(label + ": the file is not valid JSON; the scene is empty");
+    Json doc;
+    std::string error;
+    if (!ParseJson(text, doc, error)) {
+        Log::Error(label + ": the file is not valid JSON (" + error + "); the scene is empty");
         return false;
     }
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         Log::Error(label + ": expected {\"objects\": [...]}; the scene is empty");
         return false;
     }
+    LoadContext ctx;
+    ctx.file = label;
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects") Log::Error(label + ": unknown field \"" + it.key() + "\"; it is ignored");
-    BuildObjects(doc["objects"], label, nullptr, nullptr);
+        if (it.key() != "objects") ctx.Report("", "unknown field \"" + it.key() + "\"", "it is ignored");
+    Build(doc["objects"], ctx, nullptr, nullptr);
     return true;
 }
 
@@ -372,7 +419,7 @@ SceneObject* Instantiate(const Template* tmpl, Transform* parent) {
     }
     LoadContext ctx;
     ctx.file = "Template " + tmpl->resourcePath;
-    auto made = Build(tmpl->root, ctx, parent, nullptr);
+    auto made = Build(tmpl->root, ctx, parent, nullptr, {}, tmpl->resourcePath);
     return made.empty() ? nullptr : made.front();
 }
 
@@ -384,7 +431,7 @@ SceneObject* Instantiate(const Template* tmpl, Vector3 position, Quaternion rota
     auto made = Build(tmpl->root, ctx, parent, nullptr, [&](SceneObject& o) {
         o.transform().SetPosition(position);
         o.transform().SetRotation(rotation);
-    });
+    }, tmpl->resourcePath);
     return made.empty() ? nullptr : made.front();
 }
 
@@ -453,11 +500,17 @@ Json DumpState() {
     return out;
 }
 
+std::string DumpStateText() {
+    return DumpState().dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
 void RegisterSceneResources() {
     Resources::RegisterLoader<Template>({".json"}, [](const ResourceFile& f) -> std::unique_ptr<Template> {
-        Json doc = Json::parse(f.bytes.begin(), f.bytes.end(), nullptr, false);
-        if (doc.is_discarded()) {
-            Log::Error("Template " + f.resourcePath + ": the file is not valid JSON; it cannot be used");
+        Json doc;
+        std::string error;
+        const std::string_view text(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
+        if (!ParseJson(text, doc, error)) {
+            Log::Error("Template " + f.resourcePath + ": the file is not valid JSON (" + error + "); it cannot be used");
             return nullptr;
         }
         if (doc.is_object() && doc.contains("objects") && doc["objects"].is_array() && doc["objects"].size() == 1)

@@ -78,6 +78,13 @@ struct Template {
 std::vector<SceneObject*> BuildObjects(const Json& entries, const std::string& fileLabel, Transform* parent,
                                        Scene* scene);
 
+// One load (a scene, a template copy) makes at most this many objects: a template that holds
+// another several times would otherwise multiply into millions without any cycle. The entries
+// past the budget are skipped with one error line.
+inline constexpr std::size_t kSceneObjectBudget = 50000;
+// Changes the budget (tests, tools); kSceneObjectBudget restores it.
+void SetSceneObjectBudget(std::size_t objects);
+
 // Loads the scene file text into the active scene (objects are added; the caller replaces the
 // scene first). Returns false when the text is not a scene at all (nothing loaded).
 bool LoadSceneText(const std::string& text, const std::string& sceneName);
@@ -101,6 +108,9 @@ template <class T> T* InstantiateComponent(const T& original, Transform* parent)
 Json WriteObject(const SceneObject& obj, WriteContext& ctx);
 // Every object of the loaded scenes: name, path, active, transform, components and fields.
 Json DumpState();
+// DumpState as indented text. Names that are not UTF-8 (a scene file named in Latin-1, say)
+// come out with replacement characters instead of stopping the run.
+std::string DumpStateText();
 
 // Registers the template loader with Resources.
 void RegisterSceneResources();

@@ -37,11 +37,22 @@ public:
     std::vector<Object*> external;
     std::vector<SceneObject*> roots;
 
+    // A broken file gets this many error lines, then one summary line (Finish).
+    static constexpr int kMaxErrorLines = 100;
+
     LoadContext() { reportUnknown = true; }
     // "Scene Map: object Canvas/Button (UIButton)"
     std::string Where() const;
-    // Logs one error at once: "<where>[.field]: <message>; <consequence>".
+    // Logs one error at once: "<where>[.field]: <message>; <consequence>" (counted only, past
+    // kMaxErrorLines).
     void Report(const std::string& field, const std::string& message, const std::string& consequence);
+    // Says how many errors were not shown, if any; once, at the end of the load.
+    void Finish();
+
+private:
+    bool summarized_ = false;
+
+public:
     // Logs the issues the field readers collected, then forgets them.
     void FlushIssues();
     SceneObject* FindByPath(const std::string& path) const;
@@ -88,7 +99,7 @@ struct JsonCodec<Ref<T>> {
         } else {
             T* t = comp ? dynamic_cast<T*>(comp) : obj->GetComponent<T>();
             if (!t) {
-                ctx.Error("object " + j.dump() + " has no component of the referenced kind");
+                ctx.Error("object " + JsonExcerpt(j) + " has no component of the referenced kind");
                 return false;
             }
             value = t;
@@ -115,7 +126,7 @@ struct JsonCodec<const T*> {
         }
         const T* loaded = Resources::Load<T>(j.get<std::string>());
         if (!loaded) {
-            ctx.Error("resource " + j.dump() + " could not be loaded");
+            ctx.Error("resource " + JsonExcerpt(j) + " could not be loaded");
             return false;
         }
         value = loaded;

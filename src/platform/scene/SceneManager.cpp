@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/Json.h"
 #include "platform/data/Resources.h"
 #include "platform/scene/SceneData.h"
 
@@ -91,8 +92,9 @@ void SceneManager::ReadBuildList() {
     s.buildList.clear();
     std::string text;
     if (ReadText(ScenesFolder() / "build.json", text)) {
-        auto j = nlohmann::json::parse(text, nullptr, false);
-        if (!j.is_discarded() && j.is_object() && j.contains("scenes") && j["scenes"].is_array()) {
+        nlohmann::json j;
+        std::string error;
+        if (ParseJson(text, j, error) && j.is_object() && j.contains("scenes") && j["scenes"].is_array()) {
             for (const auto& n : j["scenes"])
                 if (n.is_string()) s.buildList.push_back(n.get<std::string>());
             return;

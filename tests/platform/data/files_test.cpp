@@ -1,4 +1,10 @@
+#include <atomic>
 #include <filesystem>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "DataTestSupport.h"
 #include "platform/data/Files.h"
@@ -82,13 +88,6 @@ TEST_F(FilesTest, FailedWriteKeepsThePreviousFile) {
     const std::string path = Files::Combine(folder, "save.json");
     ASSERT_TRUE(Files::WriteAllText(path, "previous"));
 
-    // The temporary cannot be created: a folder sits where it would go.
-    fs::create_directory(path + ".tmp");
-    EXPECT_FALSE(Files::WriteAllText(path, "next"));
-    EXPECT_EQ(Files::ReadAllText(path).value_or("?"), "previous");
-    EXPECT_EQ(Log::Count(LogLevel::Error, path), 1);
-    fs::remove(path + ".tmp");
-
     // The rename cannot happen: the target is a folder. The temporary must not stay behind.
     const std::string blocked = Files::Combine(folder, "blocked");
     ASSERT_TRUE(Files::CreateFolder(Files::Combine(blocked, "inside")));
@@ -98,6 +97,96 @@ TEST_F(FilesTest, FailedWriteKeepsThePreviousFile) {
 
     // A missing folder is a failure, not a crash.
     EXPECT_FALSE(Files::WriteAllText(Files::Combine(folder, "nope/x.json"), "x"));
+}
+
+TEST_F(FilesTest, AnotherWritersTemporaryIsNeitherUsedNorInTheWay) {
+    const std::string path = Files::Combine(folder, "prefs.json");
+    ASSERT_TRUE(Files::WriteAllText(path + ".tmp", "half of another copy's write"));
+    fs::create_directory(path + ".tmp.d");
+    ASSERT_TRUE(Files::WriteAllText(path, "mine"));
+    EXPECT_EQ(Files::ReadAllText(path).value_or("?"), "mine");
+    EXPECT_EQ(Files::ReadAllText(path + ".tmp").value_or("?"), "half of another copy's write");
+    EXPECT_EQ(Errors(), 0);
+}
+
+// Two writers of one file (two copies of the game, or two threads) must never show a reader an
+// empty or mixed file: each writes its own temporary.
+TEST_F(FilesTest, ConcurrentWritersNeverExposeATornFile) {
+    const std::string path = Files::Combine(folder, "prefs.json");
+    const std::string a(4000, 'a'), b(6000, 'b');
+    ASSERT_TRUE(Files::WriteAllText(path, a));
+    std::atomic<bool> done{false};
+    std::atomic<int> failures{0}, torn{0};
+    auto writer = [&](const std::string& text) {
+        for (int i = 0; i < 150; ++i)
+            if (!Files::WriteAllText(path, text)) ++failures;
+    };
+    std::thread reader([&] {
+        while (!done) {
+            const auto text = Files::ReadAllText(path);
+            if (text && *text != a && *text != b) ++torn;
+        }
+    });
+    std::thread w1(writer, a), w2(writer, b);
+    w1.join();
+    w2.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_EQ(Files::ListFiles(folder).value().size(), 1u);  // no temporary left behind
+}
+
+TEST_F(FilesTest, TheWriteObserverHearsEverySuccessfulWriteOnly) {
+    std::vector<std::string> heard;
+    Files::SetWriteObserver([&](const std::string& p) { heard.push_back(p); });
+    const std::string path = Files::Combine(folder, "outfit.json");
+    EXPECT_TRUE(Files::WriteAllText(path, "{}"));
+    EXPECT_TRUE(Files::WriteAllBytes(path, std::vector<std::uint8_t>{1, 2}));
+    EXPECT_FALSE(Files::WriteAllText(Files::Combine(folder, "missing/x.json"), "{}"));
+    Files::SetWriteObserver(nullptr);
+    EXPECT_TRUE(Files::WriteAllText(path, "{}"));
+    EXPECT_EQ(heard, (std::vector<std::string>{path, path}));
+}
+
+// A second running copy of the game: holds the folder's lock as another process would.
+class OtherCopy {
+public:
+    explicit OtherCopy(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY)) {
+        locked_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~OtherCopy() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool locked() const { return locked_; }
+
+private:
+    int fd_;
+    bool locked_ = false;
+};
+
+TEST_F(FilesTest, ASecondCopyOnTheDataFolderSaysSoAndWritesNothingThere) {
+    const std::string data = Files::Combine(folder, "shared");
+    ASSERT_TRUE(Files::CreateFolder(data));
+    OtherCopy other(data);
+    ASSERT_TRUE(other.locked());
+    DataFolder::SetOverride(data);
+    EXPECT_EQ(DataFolder::Path(), data);
+    EXPECT_FALSE(DataFolder::CanSave());
+    EXPECT_EQ(Log::Count(LogLevel::Error, "Another copy of the game is using the data folder " + data), 1);
+
+    EXPECT_FALSE(Files::WriteAllText(Files::Combine(data, "prefs.json"), "{}"));
+    EXPECT_FALSE(Files::FileExists(Files::Combine(data, "prefs.json")));
+    // Outside that folder writing goes on as usual.
+    EXPECT_TRUE(Files::WriteAllText(Files::Combine(folder, "elsewhere.json"), "{}"));
+}
+
+TEST_F(FilesTest, TheFirstCopyHoldsTheDataFolder) {
+    EXPECT_TRUE(DataFolder::CanSave());
+    OtherCopy other(DataFolder::Path());
+    EXPECT_FALSE(other.locked());
+    EXPECT_TRUE(Files::WriteAllText(Files::Combine(DataFolder::Path(), "prefs.json"), "{}"));
+    EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(FilesTest, ReadingAMissingFileIsSilent) {

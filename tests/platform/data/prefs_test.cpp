@@ -1,5 +1,9 @@
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "DataTestSupport.h"
 #include "platform/data/Json.h"
 #include "platform/data/Prefs.h"
@@ -40,6 +44,7 @@ TEST_F(PrefsTest, ValuesSurviveARestart) {
 TEST_F(PrefsTest, LoadsFromTheDataFolderByDefault) {
     Prefs::Reset();
     Prefs::SetInt("money", 7);
+    Run();
     EXPECT_EQ(Prefs::FilePath(), Files::Combine(DataFolder::Path(), "prefs.json"));
     EXPECT_TRUE(Files::FileExists(Files::Combine(DataFolder::Path(), "prefs.json")));
     Prefs::Reset();
@@ -88,6 +93,7 @@ TEST_F(PrefsTest, DeleteOneAndAllArePersisted) {
 TEST_F(PrefsTest, FileIsPrettyJsonWithIntsAndTexts) {
     Prefs::SetInt("money", 5);
     Prefs::SetString("languageManual", "Spanish");
+    ASSERT_TRUE(Prefs::Commit());
     const auto text = Files::ReadAllText(File());
     ASSERT_TRUE(text.has_value());
     EXPECT_NE(text->find('\n'), std::string::npos);
@@ -101,21 +107,124 @@ TEST_F(PrefsTest, FileIsPrettyJsonWithIntsAndTexts) {
     EXPECT_EQ(Files::ListFiles(store).value().size(), 1u);
 }
 
-TEST_F(PrefsTest, AFailedSaveLeavesThePreviousFileIntact) {
+// A purchase takes the coins and sets the item's flag in one frame: a crash in between must not
+// keep one without the other, so the frame's changes land in one write at its end.
+TEST_F(PrefsTest, TheChangesOfOneFrameAreWrittenTogetherAtItsEnd) {
+    Prefs::SetInt("money", 500);
+    Run();
+    std::vector<std::string> writes;
+    Files::SetWriteObserver([&](const std::string& p) { writes.push_back(*Files::ReadAllText(p)); });
+
+    Prefs::SetInt("money", 380);
+    EXPECT_EQ(Prefs::GetInt("money"), 380);  // reads are immediate
+    EXPECT_TRUE(Prefs::HasPendingChanges());
+    EXPECT_TRUE(writes.empty());
+    Prefs::SetInt("item_Dress_3", 1);
+    Run();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_NE(writes[0].find("\"money\": 380"), std::string::npos);
+    EXPECT_NE(writes[0].find("\"item_Dress_3\": 1"), std::string::npos);
+    EXPECT_FALSE(Prefs::HasPendingChanges());
+
+    Run(3);  // nothing changed: nothing written
+    EXPECT_EQ(writes.size(), 1u);
+
+    Prefs::SetInt("money", 1);
+    Prefs::DeleteKey("item_Dress_3");
+    engine().Quit();  // the last frame's changes are not lost at quit
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[1].find("item_Dress_3"), std::string::npos);
+    Files::SetWriteObserver(nullptr);
+    EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(PrefsTest, AFailedCommitKeepsTheChangesAndSaysSoOnce) {
     Prefs::SetInt("money", 100);
-    const std::string before = Files::ReadAllText(File()).value();
-
-    fs::create_directory(File() + ".tmp");  // the temporary cannot be written
+    ASSERT_TRUE(Prefs::Commit());
+    // prefs.json cannot be replaced: a folder is in its place.
+    fs::remove(File());
+    ASSERT_TRUE(Files::CreateFolder(Files::Combine(File(), "inside")));
     Prefs::SetInt("money", 250);
-    EXPECT_EQ(Files::ReadAllText(File()).value(), before);
-    EXPECT_GE(Log::Count(LogLevel::Error, File()), 1);
+    Run(5);
+    EXPECT_EQ(Log::Count(LogLevel::Error, File()), 1);
     EXPECT_EQ(Prefs::GetInt("money"), 250);  // memory still has it
-    EXPECT_FALSE(Prefs::Save());
+    EXPECT_TRUE(Prefs::HasPendingChanges());
+    EXPECT_TRUE(Files::FolderExists(Files::Combine(File(), "inside")));
 
-    fs::remove(File() + ".tmp");
+    fs::remove_all(File());
+    Run();  // no new change: the failed commit is not repeated every frame
+    EXPECT_FALSE(Files::FileExists(File()));
     EXPECT_TRUE(Prefs::Save());
     Prefs::Load(store);
     EXPECT_EQ(Prefs::GetInt("money"), 250);
+}
+
+TEST_F(PrefsTest, AFolderInPlaceOfTheFileIsReportedOnLoad) {
+    ASSERT_TRUE(Files::CreateFolder(File()));
+    Prefs::Load(store);
+    EXPECT_EQ(Log::Count(LogLevel::Error, File() + " is a folder"), 1);
+    EXPECT_FALSE(Prefs::HasKey("money"));
+}
+
+TEST_F(PrefsTest, EveryCorruptedCopyIsKeptUnderItsOwnName) {
+    ASSERT_TRUE(Files::CreateFolder(store));
+    const char* versions[] = {"{\"ints\": {\"money\": 12", "", "[\"third\"]"};
+    for (const char* content : versions) {
+        ASSERT_TRUE(Files::WriteAllText(File(), content));
+        Prefs::Load(store);
+    }
+    EXPECT_EQ(Files::ReadAllText(File() + ".corrupt").value_or("<missing>"), versions[0]);
+    EXPECT_EQ(Files::ReadAllText(File() + ".corrupt-2").value_or("<missing>"), versions[1]);
+    EXPECT_EQ(Files::ReadAllText(File() + ".corrupt-3").value_or("<missing>"), versions[2]);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "kept it as " + File() + ".corrupt-3"), 1);
+}
+
+TEST_F(PrefsTest, SkippedEntriesLeaveACopyOfTheFileAsItWas) {
+    ASSERT_TRUE(Files::CreateFolder(store));
+    const std::string original = R"({"ints": {"money": "500", "level": 3.0, "coins": 7}})";
+    ASSERT_TRUE(Files::WriteAllText(File(), original));
+    Prefs::Load(store);
+    EXPECT_EQ(Prefs::GetInt("coins"), 7);
+    EXPECT_EQ(Files::ReadAllText(File() + ".skipped").value_or("<missing>"), original);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "kept as " + File() + ".skipped"), 1);
+    Prefs::SetInt("coins", 8);
+    Prefs::Load(store);
+    EXPECT_FALSE(Prefs::HasKey("money"));
+    EXPECT_EQ(Files::ReadAllText(File() + ".skipped").value_or("<missing>"), original);
+
+    // A later skip keeps its own copy.
+    ASSERT_TRUE(Files::WriteAllText(File(), R"({"texts": {"name": 1}})"));
+    Prefs::Load(store);
+    EXPECT_EQ(Files::ReadAllText(File() + ".skipped-2").value_or("<missing>"), R"({"texts": {"name": 1}})");
+}
+
+TEST_F(PrefsTest, ASecondCopyReadsThePreferencesButNeverWritesThem) {
+    ASSERT_TRUE(Files::CreateFolder(store));
+    ASSERT_TRUE(Files::WriteAllText(File(), R"({"ints": {"money": 40}})"));
+    const int other = ::open(store.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+
+    Prefs::Load(store);
+    EXPECT_EQ(Prefs::GetInt("money"), 40);
+    Prefs::SetInt("money", 0);
+    Run(3);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(Files::ReadAllText(File()).value_or("?"), R"({"ints": {"money": 40}})");
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "Another copy of the game"), 1);
+    ::close(other);
+}
+
+TEST_F(PrefsTest, ASecondCopyLeavesACorruptedFileWhereItIs) {
+    ASSERT_TRUE(Files::CreateFolder(store));
+    ASSERT_TRUE(Files::WriteAllText(File(), "{broken"));
+    const int other = ::open(store.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    Prefs::Load(store);
+    EXPECT_EQ(Files::ReadAllText(File()).value_or("?"), "{broken");
+    EXPECT_FALSE(Files::FileExists(File() + ".corrupt"));
+    ::close(other);
 }
 
 TEST_F(PrefsTest, CorruptedFileIsKeptAsideAndTheStoreStartsEmpty) {
@@ -167,6 +276,35 @@ TEST_F(PrefsTest, EntriesOfTheWrongTypeAreSkippedOthersKept) {
     EXPECT_EQ(Log::Count(LogLevel::Error, "ints.money"), 1);
     EXPECT_EQ(Log::Count(LogLevel::Error, "texts.languageManual"), 1);
     EXPECT_FALSE(Files::FileExists(File() + ".corrupt"));
+}
+
+TEST_F(PrefsTest, TextThatIsNotUtf8IsSavedWithReplacementCharacters) {
+    Prefs::SetInt("money", 9);
+    Prefs::SetString("name", "Ren\xe9" "e");  // Latin-1
+    Prefs::SetString("caf\xe9", "ok");
+    EXPECT_EQ(Prefs::GetString("name"), "Ren\xe9" "e");  // memory keeps what was given
+    Run();
+    Prefs::Reset();
+    Prefs::Load(store);
+    EXPECT_EQ(Prefs::GetInt("money"), 9);
+    EXPECT_EQ(Prefs::GetString("name"), "Ren\xef\xbf\xbd" "e");
+    EXPECT_EQ(Prefs::GetString("caf\xef\xbf\xbd"), "ok");
+    EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(PrefsTest, AStoreOfManyKeysLoadsWholeAndSkipsAreSummed) {
+    std::string text = R"({"ints": {)";
+    for (int i = 0; i < 200000; ++i) text += (i ? ", \"flag" : "\"flag") + std::to_string(i) + "\": " + std::to_string(i);
+    text += R"(}, "texts": {)";
+    for (int i = 0; i < 30; ++i) text += (i ? ", \"t" : "\"t") + std::to_string(i) + "\": 0";
+    text += "}}";
+    ASSERT_TRUE(Files::CreateFolder(store));
+    ASSERT_TRUE(Files::WriteAllText(File(), text));
+    Prefs::Load(store);
+    EXPECT_EQ(Prefs::GetInt("flag0"), 0);
+    EXPECT_EQ(Prefs::GetInt("flag199999"), 199999);
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Error, " and 10 more; the file as it was is kept as"), 1);
 }
 
 TEST_F(PrefsTest, ExtremeIntegersRoundTrip) {

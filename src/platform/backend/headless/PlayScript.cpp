@@ -206,7 +206,7 @@ bool PlayScript::BeforeFrame() {
                 if (!screenshot || !screenshot(c.arg)) Fail(c, "screenshot \"" + c.arg + "\" could not be taken (run with --offscreen)");
                 continue;
             case ScriptCommand::Op::Dump:
-                if (!Files::WriteAllText(c.arg, DumpState().dump(2) + "\n")) Fail(c, "could not write \"" + c.arg + "\"");
+                if (!Files::WriteAllText(c.arg, DumpStateText())) Fail(c, "could not write \"" + c.arg + "\"");
                 continue;
             case ScriptCommand::Op::ExpectLog:
                 if (!Log::Contains(c.arg)) Fail(c, "expected a log line containing \"" + c.arg + "\"");
