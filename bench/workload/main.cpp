@@ -5,8 +5,9 @@
 //   options: --screenshot FILE (last drawn frame), --frames N (default 1200), --assets DIR
 //
 // Prints one JSON line: startup_ms (from START_NS, set by `stamp`, to the end of frame 0),
-// frame_ms_mean, frame_ms_p99 (per-frame Engine::Step time), total_s (exec to the last frame's
-// end), frames, hits and checksum (which must match the other implementations).
+// frame_ms_mean, frame_ms_p99 (per-frame time of one loop step: input, logic, drawing),
+// total_s (exec to the last frame's end), frames, hits and checksum (which must match the other
+// implementations).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -21,15 +22,10 @@
 
 #include "Preload.h"
 #include "WorkloadComponents.h"
-#include "platform/Platform.h"
-#include "platform/audio/Audio.h"
+#include "platform/backend/loop/FrameLoop.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/data/Resources.h"
-#include "platform/render/Camera.h"
-#include "platform/render/RenderModel.h"
-#include "platform/scene/SceneManager.h"
 
 namespace {
 
@@ -119,40 +115,21 @@ int main(int argc, char** argv) {
                      static_cast<double>(peakKb) / 1024.0, what);
     };
     phase("main");
-    // Offscreen runs mix their sound without a sound card unless told to use a real one.
-    if (o.drawn) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    Resources::SetAssetsFolder(o.assets.empty() ? std::string(DRESSUP_WORKLOAD_ASSETS) : o.assets);
-    Screen::SetSize(1280, 720);
-
-    std::unique_ptr<Backend> backend;
-    SdlBackend* sdl = nullptr;
-    if (o.drawn) {
-        backend = CreateSdlBackend();
-        sdl = dynamic_cast<SdlBackend*>(backend.get());
-        BackendOptions bo;
-        bo.width = 1280;
-        bo.height = 720;
-        bo.offscreen = true;
-        bo.vsync = false;
-        if (!sdl || !backend->Init(bo)) {
-            std::fputs("dressup_workload: the SDL back end could not start\n", stderr);
-            return 2;
-        }
-    }
-
-    phase("back end ready");
-    RegisterPlatformTypes();
-    workload::RegisterWorkloadTypes();
-    InstallPlatform();
-    // The back end installs its sound device (music streams, so its first Play does not wait).
-    if (backend) backend->Install();
-
-    phase("engine installed");
-    SceneManager::ReadBuildList();
-    if (!SceneManager::HasScene("Workload") || !SceneManager::StartFirstScene("Workload")) {
-        std::fprintf(stderr, "dressup_workload: no scene \"Workload\" in %s/scenes\n",
-                     Resources::AssetsFolder().c_str());
+    LoopOptions lo;
+    lo.mode = o.drawn ? LoopOptions::Mode::Offscreen : LoopOptions::Mode::Headless;
+    lo.backend.width = 1280;
+    lo.backend.height = 720;
+    lo.backend.vsync = false;
+    lo.assets = o.assets.empty() ? std::string(DRESSUP_WORKLOAD_ASSETS) : o.assets;
+    lo.firstScene = "Workload";
+    lo.registerTypes = workload::RegisterWorkloadTypes;
+    lo.phase = phase;
+    lo.frameLimit = o.frames;
+    FrameLoop loop;
+    std::string error;
+    if (!loop.Start(std::move(lo), error)) {
+        std::fprintf(stderr, "dressup_workload: %s\n", error.empty() ? "the back end could not start" : error.c_str());
         return 2;
     }
     workload::WorkloadDirector* director = FindObjectOfType<workload::WorkloadDirector>();
@@ -160,21 +137,21 @@ int main(int argc, char** argv) {
         std::fputs("dressup_workload: the scene has no WorkloadDirector\n", stderr);
         return 2;
     }
-    phase("scene loaded");
-    if (o.drawn) {
+    if (auto* sdl = dynamic_cast<SdlBackend*>(loop.backend())) {
         // Frame 0 needs only what it shows; the other backgrounds decode while the frames run.
         const std::vector<const Texture*> shown = workload::ShownTextures();
         sdl->PrepareTextures(shown, workload::LaterTextures(shown));
         phase("pixels decoded");
     }
 
-    Engine& engine = Engine::Get();
-    const float dt = 1.0f / 60.0f;
     std::vector<double> frameMs(static_cast<std::size_t>(o.frames));
     std::int64_t startupNs = 0;
     for (int f = 0; f < o.frames; ++f) {
         const double t0 = MonotonicMs();
-        engine.Step(dt);
+        if (!loop.Step()) {
+            std::fprintf(stderr, "dressup_workload: the run ended after %d frames\n", f);
+            return 2;
+        }
         frameMs[static_cast<std::size_t>(f)] = MonotonicMs() - t0;
         if (f == 0) {
             startupNs = WallNs() - startNs;
@@ -184,9 +161,9 @@ int main(int argc, char** argv) {
     const std::int64_t totalNs = WallNs() - startNs;
     phase("last frame done");
 
-    if (!o.screenshot.empty() && (!backend || !backend->Screenshot(o.screenshot))) {
+    if (!o.screenshot.empty() && !loop.Screenshot(o.screenshot)) {
         std::fprintf(stderr, "dressup_workload: no screenshot written to %s%s\n", o.screenshot.c_str(),
-                     backend ? "" : " (only --drawn draws pixels)");
+                     o.drawn ? "" : " (only --drawn draws pixels)");
     }
 
     double sum = 0;
@@ -202,8 +179,6 @@ int main(int argc, char** argv) {
         director->Checksum());
     std::fflush(stdout);
 
-    engine.Quit();
-    Audio::SetDevice(nullptr);
-    if (backend) backend->Shutdown();
+    loop.Finish();
     return 0;
 }

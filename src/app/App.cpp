@@ -10,15 +10,15 @@
 
 #include "app/DevTools.h"
 #include "app/Registry.h"
+#include "app/Validate.h"
 #include "platform/Platform.h"
-#include "platform/backend/Backend.h"
+#include "platform/backend/loop/FrameLoop.h"
 #include "platform/backend/headless/PlayScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/Files.h"
 #include "platform/data/Prefs.h"
 #include "platform/data/Resources.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 
 namespace dressup {
@@ -30,7 +30,8 @@ const char* kUsage =
     "  --headless          run without a window, with a fixed step\n"
     "  --offscreen         like --headless, but draw with the software renderer (screenshots)\n"
     "  --script FILE       play script to run (headless/offscreen); exit 0 ok, 1 expectation failed, 2 bad script\n"
-    "                      (a run without a window exits 3 when a scene could not load or nothing could be saved)\n"
+    "                      (without a window: 2 when the first scene cannot load, 3 when a later one failed\n"
+    "                      or nothing could be saved)\n"
     "  --frames N          stop after N frames (headless default without a script: 600)\n"
     "  --dt SECONDS        fixed frame time (default 1/60)\n"
     "  --scene NAME        start in this scene instead of the first\n"
@@ -41,10 +42,11 @@ const char* kUsage =
     "  --log FILE          also write the log to FILE\n"
     "  --dev               developer tools on (screenshots, time scale keys)\n"
     "  --fullscreen        start in fullscreen (F11 toggles)\n"
+    "  --validate          check every scene and template, and the resources the game names; exit 1 on a problem\n"
     "  --help              this text\n";
 
 struct Options {
-    bool headless = false, offscreen = false, dev = false, fullscreen = false, help = false;
+    bool headless = false, offscreen = false, dev = false, fullscreen = false, help = false, validate = false;
     std::string script, scene, dataDir, assets, logFile;
     int frames = -1;
     float dt = 1.0f / 60.0f;
@@ -67,6 +69,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--dev") o.dev = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--validate") o.validate = true;
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--scene") { if (!value(o.scene)) return false; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
@@ -132,116 +135,136 @@ std::string FindAssets(const Options& o, const char* argv0) {
 
 }  // namespace
 
-int RunApp(int argc, char** argv) {
-    Options o;
+struct AppSession::State {
+    Options options;
+    PlayScript script;
+    std::unique_ptr<std::ofstream> logFile;
+    int logSink = 0;
+    FrameLoop loop;
+};
+
+AppSession::AppSession(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+AppSession::~AppSession() {
+    // The sink writes into the file: it goes first.
+    if (state_ && state_->logSink) Log::RemoveSink(state_->logSink);
+}
+
+std::unique_ptr<AppSession> StartApp(int argc, char** argv, int& exitCode) {
+    exitCode = 0;
+    auto state = std::make_unique<AppSession::State>();
+    Options& o = state->options;
     std::string error;
     if (!ParseOptions(argc, argv, o, error)) {
         std::fprintf(stderr, "dressup: %s\n%s", error.c_str(), kUsage);
-        return 2;
+        exitCode = 2;
+        return nullptr;
     }
     if (o.help) {
         std::fputs(kUsage, stdout);
-        return 0;
+        return nullptr;
     }
     const bool windowed = !o.headless && !o.offscreen;
+    auto session = std::make_unique<AppSession>(std::move(state));
+    AppSession::State& s = session->state();
 
-    std::unique_ptr<std::ofstream> logFile;
     if (!o.logFile.empty()) {
-        logFile = std::make_unique<std::ofstream>(o.logFile, std::ios::app);
-        if (!*logFile) {
+        s.logFile = std::make_unique<std::ofstream>(o.logFile, std::ios::app);
+        if (!*s.logFile) {
             std::fprintf(stderr, "dressup: cannot write the log file %s\n", o.logFile.c_str());
-            return 2;
+            exitCode = 2;
+            return nullptr;
         }
-        Log::AddSink([f = logFile.get()](const LogLine& l) {
+        s.logSink = Log::AddSink([f = s.logFile.get()](const LogLine& l) {
             *f << (l.level == LogLevel::Error ? "[error] " : "[info] ") << l.text
                << (l.context.empty() ? "" : "  @ " + l.context) << "\n";
             f->flush();
         });
     }
 
-    PlayScript script;
     if (!o.script.empty()) {
         auto text = Files::ReadAllText(o.script);
         if (!text) {
             std::fprintf(stderr, "dressup: cannot read the script %s\n", o.script.c_str());
-            return 2;
+            exitCode = 2;
+            return nullptr;
         }
-        if (!script.Parse(*text, error)) {
+        if (!s.script.Parse(*text, error)) {
             std::fprintf(stderr, "dressup: %s: %s\n", o.script.c_str(), error.c_str());
-            return 2;
+            exitCode = 2;
+            return nullptr;
         }
     }
 
-    Resources::SetAssetsFolder(FindAssets(o, argv[0]));
     if (!o.dataDir.empty()) DataFolder::SetOverride(o.dataDir);
     Prefs::Reset();
-    Screen::SetSize(o.width, o.height);
     if (o.seedSet) Random::Seed(o.seed);
 
-    std::unique_ptr<Backend> backend;
-    if (!o.headless) {
-        backend = CreateSdlBackend();
-        BackendOptions bo;
-        bo.width = o.width;
-        bo.height = o.height;
-        bo.offscreen = o.offscreen;
-        bo.fullscreen = o.fullscreen;
-        if (!backend) {
-            std::fprintf(stderr, "dressup: this build has no window back end; run with --headless\n");
-            return 2;
-        }
-        if (!backend->Init(bo)) return 2;
+    if (o.validate) {
+        Resources::SetAssetsFolder(FindAssets(o, argv[0]));
+        RegisterPlatformTypes();
+        RegisterGameTypes();
+        InstallPlatform();
+        Log::SetEchoToStderr(false);  // each problem is printed once, below
+        const std::vector<std::string> problems = ValidateGameData();
+        for (const std::string& p : problems) std::printf("%s\n", p.c_str());
+        if (problems.empty()) std::printf("dressup --validate: every scene and template is sound\n");
+        else std::printf("dressup --validate: %zu problem(s)\n", problems.size());
+        exitCode = problems.empty() ? 0 : 1;
+        return nullptr;
     }
 
-    RegisterPlatformTypes();
-    RegisterGameTypes();
-    InstallPlatform();
-    if (backend) backend->Install();
-    InstallGame(o.dev);
-    script.screenshot = [&](const std::string& path) { return backend && backend->Screenshot(path); };
-    DevTools::screenshot = script.screenshot;
-
-    SceneManager::ReadBuildList();
-    std::string first = o.scene;
-    if (first.empty()) first = SceneManager::buildList().empty() ? std::string() : SceneManager::buildList().front();
-    if (first.empty() || !SceneManager::HasScene(first)) {
-        std::fprintf(stderr, "dressup: no scene \"%s\" in %s/scenes\n", first.c_str(),
-                     Resources::AssetsFolder().c_str());
-        return 2;
-    }
-    if (!SceneManager::StartFirstScene(first)) {  // the log says why
-        std::fprintf(stderr, "dressup: the scene \"%s\" could not be loaded\n", first.c_str());
-        if (backend) backend->Shutdown();
-        return 3;
-    }
-
-    Engine& engine = Engine::Get();
     const bool scripted = !o.script.empty();
-    int frameLimit = o.frames;
-    if (!windowed && !scripted && frameLimit < 0) frameLimit = 600;
-    int frames = 0;
-    double last = backend ? backend->NowSeconds() : 0;
-    while (!engine.quitRequested()) {
-        if (frameLimit >= 0 && frames >= frameLimit) break;
-        if (backend && !backend->PumpEvents()) break;
-        if (scripted && !script.BeforeFrame()) break;
-        float dt = o.dt;
-        if (windowed && !scripted) {  // scripted runs keep the fixed step, window or not
-            const double now = backend->NowSeconds();
-            dt = static_cast<float>(std::min(0.1, std::max(0.0, now - last)));
-            last = now;
-        }
-        engine.Step(dt);
-        ++frames;
+    LoopOptions lo;
+    lo.mode = o.headless ? LoopOptions::Mode::Headless
+                         : o.offscreen ? LoopOptions::Mode::Offscreen : LoopOptions::Mode::Window;
+    lo.backend.width = o.width;
+    lo.backend.height = o.height;
+    lo.backend.fullscreen = o.fullscreen;
+    lo.assets = FindAssets(o, argv[0]);
+    lo.firstScene = o.scene;
+    lo.registerTypes = RegisterGameTypes;
+    lo.install = [dev = o.dev] { InstallGame(dev); };
+    if (scripted) lo.beforeFrame = [&script = s.script] { return script.BeforeFrame(); };
+    lo.dt = o.dt;
+    lo.fixedStep = scripted;  // scripted runs keep the fixed step, window or not
+    lo.frameLimit = o.frames;
+    if (!windowed && !scripted && lo.frameLimit < 0) lo.frameLimit = 600;
+    s.script.screenshot = [&loop = s.loop](const std::string& path) { return loop.Screenshot(path); };
+    DevTools::screenshot = s.script.screenshot;
+
+    if (!s.loop.Start(std::move(lo), error)) {
+        if (!error.empty()) std::fprintf(stderr, "dressup: %s\n", error.c_str());
+        DevTools::screenshot = nullptr;
+        exitCode = 2;
+        return nullptr;
     }
-    engine.Quit();
+    return session;
+}
+
+bool StepApp(AppSession& session) { return session.state().loop.Step(); }
+
+int FinishApp(std::unique_ptr<AppSession> session) {
+    if (!session) return 0;
+    AppSession::State& s = session->state();
+    // OnQuit may still change preferences: save after it.
+    s.loop.Finish();
     const bool saved = Prefs::Save();
     if (!saved) Log::Error("The preferences were not saved to " + Prefs::FilePath());
     DevTools::screenshot = nullptr;
-    if (backend) backend->Shutdown();
-    int result = script.result();
+    int result = s.script.result();
+    const bool windowed = !s.options.headless && !s.options.offscreen;
     if (result == 0 && !windowed && (!saved || SceneManager::failedLoads() > 0)) result = 3;
     return result;
+}
+
+int RunApp(int argc, char** argv) {
+    int exitCode = 0;
+    std::unique_ptr<AppSession> session = StartApp(argc, argv, exitCode);
+    if (!session) return exitCode;
+    while (StepApp(*session)) {
+    }
+    return FinishApp(std::move(session));
 }
 
 }  // namespace dressup

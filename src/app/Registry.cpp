@@ -2,7 +2,11 @@
 
 #include "app/DemoComponents.h"
 #include "app/DevTools.h"
+#include "audio/AudioController.h"
+#include "audio/MusicController.h"
 #include "platform/scene/SceneData.h"
+#include "platform/scene/SceneManager.h"
+#include "services/ManagerAnalytics.h"
 
 namespace dressup {
 
@@ -10,6 +14,7 @@ void RegisterGameTypes() {
     // The demo scene's components.
     ComponentRegistry::Register<DemoSpinner>("DemoSpinner");
     ComponentRegistry::Register<DemoLogger>("DemoLogger");
+    ComponentRegistry::Register<DemoDraggable>("DemoDraggable");
     RegisterLevelsTypes();
     RegisterDragGameTypes();
     RegisterLayersTypes();
@@ -26,6 +31,12 @@ void RegisterGameTypes() {
 }
 
 void InstallGame(bool devTools) {
+    // The persistent managers, in the order a run creates them.
+    // Before the first scene loads:
+    SceneManager::AddStartupHook(StartupTiming::BeforeFirstScene, ManagerAnalytics::CreateAtStartup);
+    // After it has loaded:
+    SceneManager::AddStartupHook(StartupTiming::AfterFirstScene, AudioController::CreateAtStartup);
+    SceneManager::AddStartupHook(StartupTiming::AfterFirstScene, Quorvin::MusicController::CreateAtStartup);
     if (devTools) InstallDevTools();
 }
 

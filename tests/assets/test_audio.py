@@ -14,6 +14,7 @@ SOUNDS = os.path.join(ROOT, "assets", "Resources", "Sounds")
 EFFECTS = ["btn_1", "drag_Start", "wear", "purchase_2", "panel_Appear"] + \
           [f"Coin_{i}" for i in range(1, 14)]
 MUSIC = ["music_Fantasyland", "music_Rainbow_Forest", "music_Summer_Shower"]
+CHIMES = ["wear", "purchase_2"] + [f"Coin_{i}" for i in range(1, 14)]
 AUDIO_EXTENSIONS = {".ogg", ".wav", ".mp3", ".aif", ".aiff", ".flac", ".m4a", ".opus"}
 
 PEAK_LIMIT_DBFS = -1.0     # generators aim at -3; the codec may overshoot a little
@@ -93,13 +94,27 @@ class EffectClipTest(unittest.TestCase):
                 self.assertLess(abs(level - middle), LOUDNESS_TOLERANCE_LU)
 
     def test_edges_are_silent_so_nothing_clicks(self):
-        cases = [(name, 0.002, -30.0, 0.005, -40.0) for name in EFFECTS] + \
-                [(name, 0.005, -40.0, 0.05, -50.0) for name in MUSIC]
+        cases = [(name, 0.002, -30.0, 0.005, -40.0) for name in EFFECTS]
         for name, head_s, head_db, tail_s, tail_db in cases:
             with self.subTest(name):
                 x, rate = clip(name)
                 self.assertLess(db(x[:int(head_s * rate)]), head_db)
                 self.assertLess(db(x[-int(tail_s * rate):]), tail_db)
+
+    def test_chimes_ring_out_before_the_clip_ends(self):
+        # A bell cut while it still rings sounds chopped off, even behind a short fade.
+        for name in CHIMES:
+            with self.subTest(name):
+                x, rate = clip(name)
+                tail = x[-int(0.1 * rate):]
+                self.assertLess(db(tail) - db(x), -40.0)
+
+    def test_no_clip_carries_a_dc_offset(self):
+        # An offset wastes headroom and thumps when the sound starts or stops.
+        for name in EFFECTS + MUSIC:
+            with self.subTest(name):
+                x, _ = clip(name)
+                self.assertLess(float(np.max(np.abs(x.mean(axis=0)))), 0.0005)
 
     def test_the_thirteen_coins_are_distinct_chimes(self):
         pitches = []
@@ -134,14 +149,32 @@ class MusicClipTest(unittest.TestCase):
                 self.assertLess(abs(level - middle), LOUDNESS_TOLERANCE_LU)
                 self.assertLess(level, effects - MUSIC_BELOW_EFFECTS_LU)
 
-    def test_pieces_end_by_fading_out_not_by_stopping(self):
-        # The game starts the next track when one ends: the last second must already be quiet.
+    def test_pieces_loop_without_a_seam(self):
+        # Played again, the last sample runs into the first as any two neighbours do ...
+        for name in MUSIC:
+            with self.subTest(name):
+                x, _ = clip(name)
+                steps = np.abs(np.diff(x, axis=0))
+                seam = np.abs(x[0] - x[-1])
+                self.assertLess(float(np.max(seam)), float(np.percentile(steps, 99.9)))
+
+    def test_pieces_have_no_lull_or_quiet_intro_at_the_loop_point(self):
+        # ... and the groove goes on through it: no silent gap, no thin intro after it.
         for name in MUSIC:
             with self.subTest(name):
                 x, rate = clip(name)
                 body = np.sqrt(np.mean(x ** 2))
-                last = np.sqrt(np.mean(x[-rate:] ** 2))
-                self.assertLess(20 * np.log10(max(last, 1e-12) / body), -12.0)
+                for label, part in (("last 2 s", x[-2 * rate:]), ("first 4 s", x[:4 * rate])):
+                    level = 20 * np.log10(np.sqrt(np.mean(part ** 2)) / body)
+                    self.assertGreater(level, -4.0, label)
+
+    def test_loop_edges_are_quiet_enough_to_change_track(self):
+        # The rotation starts another track right after one ends: both edges stay small.
+        for name in MUSIC:
+            with self.subTest(name):
+                x, rate = clip(name)
+                self.assertLess(db(x[:int(0.001 * rate)]), -20.0)
+                self.assertLess(db(x[-int(0.001 * rate):]), -20.0)
 
 
 class VoicedFolderTest(unittest.TestCase):

@@ -8,10 +8,33 @@ ROOT = os.environ.get("DRESSUP_ROOT") or os.path.dirname(os.path.dirname(os.path
     os.path.abspath(__file__))))
 TEXTS = os.path.join(ROOT, "assets", "Resources", "Texts")
 LANGUAGES = ["English", "Russian", "Spanish", "Portuguese"]
-REQUIRED = ["loading", "need_Level", "Notenoughcoins", "WatchvideoADtoget", "coins"]
+REQUIRED = ["loading", "need_Level", "Notenoughcoins", "WatchvideoADtoget", "coins",
+            "coins_one", "coins_few", "coins_many"]
 # Offers are three times a price, and 0 once everything is bought; 21 and 1002 catch Russian
 # agreement (21 монета, 1002 монеты) if a wording ever puts the noun right after the number.
 OFFERS = [0, 3, 21, 30, 45, 1002]
+
+
+def coins_key(language, n):
+    """The key of the words after a number of coins, as the offer text must choose it."""
+    if language == "Russian":
+        if n % 10 == 1 and n % 100 != 11:
+            return "coins_one"
+        if 2 <= n % 10 <= 4 and not 12 <= n % 100 <= 14:
+            return "coins_few"
+        return "coins_many"
+    return "coins_one" if n == 1 else "coins_many"
+
+
+# What a child reads after "... get " / "... получи ": the number and the agreeing noun.
+AGREEMENT = {
+    "English": {1: "1 coin!", 2: "2 coins!", 0: "0 coins!", 21: "21 coins!"},
+    "Spanish": {1: "1 moneda!", 3: "3 monedas!", 0: "0 monedas!", 21: "21 monedas!"},
+    "Portuguese": {1: "1 moeda!", 3: "3 moedas!", 0: "0 moedas!", 21: "21 moedas!"},
+    "Russian": {1: "1 монетку!", 2: "2 монетки!", 4: "4 монетки!", 5: "5 монеток!", 0: "0 монеток!",
+                11: "11 монеток!", 12: "12 монеток!", 14: "14 монеток!", 21: "21 монетку!",
+                22: "22 монетки!", 111: "111 монеток!", 1002: "1002 монетки!"},
+}
 
 
 def load(language):
@@ -66,8 +89,10 @@ class TextAssetTest(unittest.TestCase):
                 "map level": t["need_Level"] + " " + "2",
             }
             for n in OFFERS:
-                built[f"offer {n}"] = t["Notenoughcoins"] + "\n" + t["WatchvideoADtoget"] + str(n) + t["coins"]
-                built[f"add coins {n}"] = t["WatchvideoADtoget"] + str(n) + t["coins"]
+                coins = t[coins_key(lang, n)]
+                built[f"offer {n}"] = t["Notenoughcoins"] + "\n" + t["WatchvideoADtoget"] + str(n) + coins
+                built[f"add coins {n}"] = t["WatchvideoADtoget"] + str(n) + coins
+                built[f"plain plural {n}"] = t["WatchvideoADtoget"] + str(n) + t["coins"]
             for name, text in built.items():
                 with self.subTest(lang=lang, text=name):
                     for line in text.split("\n"):
@@ -78,6 +103,16 @@ class TextAssetTest(unittest.TestCase):
                     # The number must not be glued to a word on either side.
                     self.assertRegex(before, r"(\s|:)$")
                     self.assertRegex(after, r"^(\s|[%!.]|$)")
+
+    def test_the_noun_after_the_number_agrees_with_it(self):
+        for lang, cases in AGREEMENT.items():
+            t = dict(self.assets[lang][2])
+            for n, expected in cases.items():
+                with self.subTest(lang=lang, n=n):
+                    self.assertEqual(str(n) + t[coins_key(lang, n)], expected)
+            with self.subTest(lang=lang, form="coins"):
+                # The plain key stays the plural that fits most numbers, for code that has no rule.
+                self.assertEqual(t["coins"], t["coins_many"])
 
 
 if __name__ == "__main__":

@@ -109,8 +109,8 @@ def main():
 
     # (label, scene, extra arguments, exit status, a text the error output must hold)
     cases = [
-        ("deeply nested scene", "Deep", [], 3, "nested more than 512 deep"),
-        ("scene that is not JSON", "NotJson", [], 3, "Scene NotJson: the file is not valid JSON (line 2, column 12"),
+        ("deeply nested scene", "Deep", [], 2, "nested more than 512 deep"),
+        ("scene that is not JSON", "NotJson", [], 2, "Scene NotJson: the file is not valid JSON (line 2, column 12"),
         ("template that holds itself", "SelfTemplate", [], 0, "template Templates/Two contains itself"),
         ("scene named in Latin-1, dumped", "Caf\xe9", ["--script", os.path.join(root, "dump.script")], 0, ""),
         ("component with 9,999 unknown members", "ManyKeys", [], 0, "9899 more errors not shown"),

@@ -1,7 +1,8 @@
 """Interface sound effects, synthesised: soft sine-based tones, no harsh edges.
 
 All effects are normalised to one loudness (EFFECT_LUFS, 0.1 s gated blocks) and kept under
-PEAK_LIMIT_DBFS; edges are faded so no clip clicks when it starts or is cut.
+PEAK_LIMIT_DBFS. Each clip is long enough for its tone to ring out, and its last stretch fades
+smoothly, so nothing stops while still ringing and no clip clicks when it starts or ends.
 """
 import numpy as np
 
@@ -65,7 +66,7 @@ def _svf_noise(seconds, cutoff_hz, q, seed):
 
 def btn_1():
     # A round wooden "pop": a short sine dropping in pitch, with a touch of octave for body.
-    t = _t(0.22)
+    t = _t(0.3)
     phase = _glide(t, 1050, 620, 0.035)
     tone = np.sin(phase) + 0.18 * np.sin(2 * phase)
     return tone * _env(t, 0.002, 0.045)
@@ -73,7 +74,7 @@ def btn_1():
 
 def drag_Start():
     # A light upward "bloop" as the item leaves its place.
-    t = _t(0.24)
+    t = _t(0.34)
     phase = _glide(t, 420, 980, 0.09)
     tone = np.sin(phase) + 0.12 * np.sin(2 * phase)
     return tone * _env(t, 0.006, 0.06)
@@ -81,25 +82,26 @@ def drag_Start():
 
 def wear():
     # "It fits!": a quick rising major arpeggio (G5 B5 D6) landing on G6, chime tone.
-    out = np.zeros(int(0.95 * RATE))
+    length = 1.4
+    out = np.zeros(int(length * RATE))
     notes = [(783.99, 0.00, 0.9), (987.77, 0.07, 0.9), (1174.66, 0.14, 0.95), (1567.98, 0.21, 1.0)]
     for f, at, amp in notes:
-        out = _place(out, amp * _bell(_t(0.95 - at), f, 0.28 if f < 1500 else 0.42), at)
+        out = _place(out, amp * _bell(_t(length - at), f, 0.24 if f < 1500 else 0.32), at)
     # A soft low fifth under the top note keeps it warm rather than tinny.
-    out = _place(out, 0.35 * _bell(_t(0.7), 392.0, 0.3), 0.21)
+    out = _place(out, 0.35 * _bell(_t(length - 0.21), 392.0, 0.26), 0.21)
     return out
 
 
 def purchase_2():
     # Cash-register sparkle: a soft "cha" of filtered noise, a two-bell "ching", then glints.
-    length = 1.25
+    length = 1.45
     out = np.zeros(int(length * RATE))
     cha_t = _t(0.12)
     cha = _svf_noise(0.12, np.full(len(cha_t), 3800.0), 2.5, seed=2)
     out = _place(out, 0.22 * cha * _env(cha_t, 0.004, 0.03), 0.0)
     bell_partials = ((1.0, 1.0), (2.0, 0.3), (3.0, 0.08), (4.2, 0.04))
-    out = _place(out, 0.8 * _bell(_t(1.1), 1318.51, 0.33, bell_partials), 0.05)   # E6
-    out = _place(out, 0.9 * _bell(_t(1.05), 1760.0, 0.36, bell_partials), 0.13)   # A6
+    out = _place(out, 0.8 * _bell(_t(length - 0.05), 1318.51, 0.28, bell_partials), 0.05)  # E6
+    out = _place(out, 0.9 * _bell(_t(length - 0.13), 1760.0, 0.3, bell_partials), 0.13)   # A6
     for i, f in enumerate([2093.0, 2349.3, 2637.0, 3136.0, 3520.0]):             # C7 .. A7 glints
         out = _place(out, 0.16 * _bell(_t(0.5), f, 0.1, ((1.0, 1.0),)), 0.25 + 0.06 * i)
     return out
@@ -125,10 +127,11 @@ def coin(index):
     f = COIN_BASE_HZ * 2 ** (COIN_STEPS[index - 1] / 12)
     upper = f * 2 ** (5 / 12)
     decay = 0.32 * (COIN_BASE_HZ / f) ** 0.25
-    out = np.zeros(int(0.8 * RATE))
+    length = 1.1
+    out = np.zeros(int(length * RATE))
     partials = ((1.0, 1.0), (2.0, 0.2), (3.0, 0.05))
-    out = _place(out, 0.7 * _bell(_t(0.8), f, decay * 0.6, partials), 0.0)
-    out = _place(out, 1.0 * _bell(_t(0.73), upper, decay, partials), 0.07)
+    out = _place(out, 0.7 * _bell(_t(length), f, decay * 0.6, partials), 0.0)
+    out = _place(out, 1.0 * _bell(_t(length - 0.07), upper, decay, partials), 0.07)
     return out
 
 
@@ -149,7 +152,9 @@ def finish(x):
     """Fade, bring to the shared loudness, and confirm the peak stays under the limit."""
     # A few silent milliseconds in front keep the encoder's pre-echo of the attack out of the
     # very first samples; players cannot hear a 3 ms delay.
-    x = np.concatenate([np.zeros(int(0.003 * RATE)), fade_edges(x, 0.004, 0.04)])
+    # The last 30 % fade on a raised cosine: with the tone's own decay it rings out to silence.
+    ring_out = max(0.04, 0.3 * len(x) / RATE)
+    x = np.concatenate([np.zeros(int(0.003 * RATE)), fade_edges(x, 0.004, ring_out)])
     x *= 10 ** ((EFFECT_LUFS - loudness(x, block_s=0.1)) / 20)
     if peak_dbfs(x) > PEAK_LIMIT_DBFS:
         raise ValueError(f"peak {peak_dbfs(x):.2f} dBFS at {EFFECT_LUFS} LUFS; lower EFFECT_LUFS")

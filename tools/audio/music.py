@@ -1,9 +1,10 @@
 """Three background pieces, composed here as notes, written to MIDI, rendered with fluidsynth.
 
 Each piece is: a tempo, a metre, a chord per bar (two chords split the bar), a melody, and an
-arrangement that derives accompaniment, bass and percussion from the chords. The game plays one
-piece after another without looping, so every piece closes with a cadence, a short ritardando
-and a held tonic that rings out to silence.
+arrangement that derives accompaniment, bass and percussion from the chords. The three differ in
+metre, mode, feel and instruments, and each is one cycle that loops without a seam: the groove
+starts on the first beat (no intro), the last bar turns around to the first chord, and the
+rendered cycle carries its own reverb tail into its start (see `render`).
 
 Sections: notation helpers, arrangement patterns, the three pieces, rendering.
 """
@@ -15,7 +16,7 @@ import tempfile
 import mido
 import numpy as np
 
-from audiolib import RATE, fade_edges, loudness, peak_dbfs, read_wav
+from audiolib import RATE, loudness, peak_dbfs, read_wav
 
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 MUSIC_LUFS = -24.0      # six dB under the effects, so taps and coins stay on top
@@ -104,8 +105,9 @@ class Piece:
         self.random = random.Random(seed)
         self.parts = {}        # part name → (channel, program, volume, pan, reverb, [events])
         self.velocity_scale = {}
-        self.tempo_changes = []  # (unit, bpm)
         self.length_units = 0
+        self.cycle_bars = 0
+        self.swing = 0.0       # units an off-beat eighth is delayed by (a shuffle feel)
 
     def part(self, name, channel, program, volume=100, pan=64, reverb=50, velocity_scale=1.0):
         """velocity_scale balances a whole part (mostly percussion) without retouching its notes."""
@@ -113,6 +115,9 @@ class Piece:
         self.velocity_scale[name] = velocity_scale
 
     def add(self, part, start, length, note, velocity):
+        if self.swing and abs(start % 2 - 1) < 1e-9:
+            start += self.swing
+            length = max(0.2, length - self.swing)
         velocity = max(1, min(127, int(round(velocity * self.velocity_scale[part]))))
         self.parts[part][5].append((start, length, note, velocity))
         self.length_units = max(self.length_units, start + length)
@@ -130,32 +135,28 @@ class Piece:
             self.add(part, start_bar * self.bar_units + start, length * 0.95, note + transpose,
                      self.humanise(v, 4))
 
-    def ritardando(self, from_bar, bars, to_bpm, steps=8):
-        start = from_bar * self.bar_units
-        for k in range(steps + 1):
-            bpm = self.bpm + (to_bpm - self.bpm) * k / steps
-            self.tempo_changes.append((start + bars * self.bar_units * k / steps, bpm))
+    def cycle_units(self):
+        return self.cycle_bars * self.bar_units
 
-    def to_midi(self, path, tail_seconds=5.0):
+    def to_midi(self, path, tail_seconds=6.0):
+        """The piece's cycle once, then time for its last notes and the reverb to ring out."""
+        # A note held over the last bar line sounds on into the next cycle's first bar.
+        if self.length_units > self.cycle_units() + self.bar_units:
+            raise ValueError(f"{self.name}: notes run past the {self.cycle_bars}-bar cycle")
         mid = mido.MidiFile(type=1, ticks_per_beat=TPQ)
         conductor = mido.MidiTrack()
         mid.tracks.append(conductor)
         conductor.append(mido.MetaMessage("time_signature", numerator=self.signature[0],
                                           denominator=self.signature[1], time=0))
-        changes = [(0, self.bpm)] + sorted(self.tempo_changes)
-        last_tick = 0
-        for unit, bpm in changes:
-            tick = int(round(unit * self.unit_ticks))
-            conductor.append(mido.MetaMessage("set_tempo", tempo=mido.bpm2tempo(bpm),
-                                              time=tick - last_tick))
-            last_tick = tick
-        final_bpm = changes[-1][1]
-        end_tick = int(round(self.length_units * self.unit_ticks)) + int(tail_seconds * final_bpm / 60 * TPQ)
+        conductor.append(mido.MetaMessage("set_tempo", tempo=mido.bpm2tempo(self.bpm), time=0))
+        cycle_ticks = int(round(self.cycle_units() * self.unit_ticks))
+        end_tick = cycle_ticks + int(tail_seconds * self.bpm / 60 * TPQ)
         for name, (channel, program, volume, pan, reverb, events) in sorted(self.parts.items()):
             track = mido.MidiTrack()
             mid.tracks.append(track)
             track.append(mido.MetaMessage("track_name", name=name, time=0))
-            if channel != DRUMS:
+            # On the drum channel a program picks the kit (0 standard, 40 brushes).
+            if channel != DRUMS or program:
                 track.append(mido.Message("program_change", channel=channel, program=program, time=0))
             for control, value in ((7, volume), (10, pan), (91, reverb), (93, 0)):
                 track.append(mido.Message("control_change", channel=channel, control=control,
@@ -173,7 +174,7 @@ class Piece:
                                           time=tick - now))
                 now = tick
             track.append(mido.MetaMessage("end_of_track", time=max(0, end_tick - now)))
-        conductor.append(mido.MetaMessage("end_of_track", time=max(0, end_tick - last_tick)))
+        conductor.append(mido.MetaMessage("end_of_track", time=end_tick))
         mid.save(path)
 
 
@@ -182,7 +183,13 @@ def rolled_chord(piece, part, start, notes, length, velocity, spread=0.08):
         piece.add(part, start + k * spread, length - k * spread, note, piece.humanise(velocity, 3))
 
 
-# --- Fantasyland: a bouncy 6/8 fairy waltz, celesta over harp, music box in the reprise --------
+def chord_tones(root, intervals, centre, count=3):
+    tones = voice(root, intervals[:count], centre)
+    return tones + [tones[0] + 12]
+
+
+# --- Fantasyland: a 6/8 fairy waltz in F major, AABA; celesta and music box over harp ----------
+# No drum pulse at all: the harp's rocking eighths carry the lilt, a triangle marks the bars.
 
 def fantasyland():
     # Tempo in quarter notes: 93 is a dotted quarter of 62, so a bar of six eighths lasts 1.94 s.
@@ -193,218 +200,190 @@ def fantasyland():
     p.part("harp", 2, 46, volume=100, pan=80, reverb=60)
     p.part("pad", 3, 49, volume=66, pan=48, reverb=70)
     p.part("bass", 4, 32, volume=84, pan=64, reverb=30)
-    p.part("perc", DRUMS, 0, volume=127, pan=70, reverb=40, velocity_scale=1.1)
+    p.part("perc", DRUMS, 0, volume=127, pan=70, reverb=50)
+    p.cycle_bars = 32
 
-    intro = "F | C7"
     a_chords = "F | Dm | Bb | C | F | Dm | Gm C | F"
     a2_chords = "F | Am | Bb | F | Gm | C | Bb C | F"
     b_chords = "Bb | C | Am | Dm | Gm | C | Am Dm | Gm C"
-    coda = "Bb | C7 | F | F"
+    a3_chords = "F | Dm | Bb | C | F | Dm | Gm C | F C7"
     a_melody = ("C5:1 F5:2 A5:1 G5:1 F5:1 | A5:3 D6:2 C6:1 | Bb5:2 A5:1 G5:2 F5:1 | G5:5 C5:1 |"
                 "F5:2 A5:1 C6:2 A5:1 | D6:2 F6:1 E6:1 D6:1 C6:1 | Bb5:2 G5:1 E5:2 G5:1 | F5:4 r:2")
     a2_melody = ("C5:1 F5:2 A5:1 G5:1 F5:1 | E5:3 A5:2 C6:1 | D6:2 C6:1 Bb5:2 A5:1 | A5:3 F5:3 |"
                  "G5:2 Bb5:1 D6:2 Bb5:1 | C6:3 E5:2 G5:1 | D6:2 Bb5:1 C6:2 E5:1 | F5:4 r:2")
     b_melody = ("D6:2 C6:1 Bb5:2 D6:1 | C6:2 Bb5:1 A5:2 G5:1 | A5:2 C6:1 E6:2 C6:1 | D6:3 A5:3 |"
                 "Bb5:2 A5:1 G5:2 Bb5:1 | C6:2 Bb5:1 A5:2 G5:1 | A5:2 C6:1 D6:2 A5:1 | Bb5:2 A5:1 G5:3")
-    a3_melody = a_melody.rsplit("|", 1)[0] + "| F5:3 A5:2 C6:1"
-    coda_melody = "D6:3 Bb5:2 D6:1 | C6:3 E5:2 G5:1 | F5:6 | r:6"
+    # The last bar turns back to the first one's C5 pickup, so the loop has no seam.
+    a3_melody = a_melody.rsplit("|", 1)[0] + "| F5:3 G5:2 E5:1"
 
-    chords = " | ".join([intro, a_chords, a2_chords, b_chords, a_chords, coda])
-    sections = [(2, a_melody), (10, a2_melody), (18, b_melody), (26, a3_melody), (34, coda_melody)]
-    for bar, text in sections:
-        p.melody("celesta", text, bar, 88, accent_every=3)
-    p.melody("musicbox", a3_melody, 26, 58, transpose=12)
-    p.melody("musicbox", coda_melody, 34, 58, transpose=12)
+    p.melody("celesta", a_melody, 0, 88, accent_every=3)
+    p.melody("celesta", a2_melody, 8, 84, accent_every=3)
+    p.melody("musicbox", a2_melody, 8, 50, transpose=12)
+    p.melody("musicbox", b_melody, 16, 70)       # the bridge: the music box alone sings
+    p.melody("celesta", a3_melody, 24, 90, accent_every=3)
+    p.melody("musicbox", a3_melody, 24, 56, transpose=12)
 
-    chord_list = bar_chords(chords, 6)
-    last_bar = 37
+    chords = " | ".join([a_chords, a2_chords, b_chords, a3_chords])
     arpeggio = [0, 1, 2, 3, 2, 1]
-    for start, length, root, intervals in chord_list:
+    for start, length, root, intervals in bar_chords(chords, 6):
         bar = int(start // 6)
-        harp = voice(root, intervals[:3], 57)
-        harp = harp + [harp[0] + 12]
-        pad = voice(root, intervals, 65)
-        if bar == last_bar:
-            rolled_chord(p, "harp", start, [bass_note(root, 41)] + harp + [harp[1] + 12], 6, 60, 0.15)
-            for note in pad:
-                p.add("pad", start, 6, note, 40)
-            p.add("bass", start, 6, bass_note(root, 40), 70)
-            continue
+        harp = chord_tones(root, intervals, 57)
         for k in range(int(length)):
             p.add("harp", start + k, 2, harp[arpeggio[(int(start) + k) % 6]],
                   p.humanise(56 if k % 3 == 0 else 44))
-        for note in pad:
-            p.add("pad", start, length, note, 34)
+        if bar >= 16:   # pad from the bridge on
+            for note in voice(root, intervals, 65):
+                p.add("pad", start, length, note, 34)
         fifth = bass_note(root, 40) + (7 if 7 in intervals else 0)
         if length >= 6:
             p.add("bass", start, 2.6, bass_note(root, 40), p.humanise(72, 3))
             p.add("bass", start + 3, 2.6, fifth, p.humanise(60, 3))
         else:
             p.add("bass", start, length * 0.9, bass_note(root, 40), p.humanise(68, 3))
-    # Light percussion: a shaker lilt on the eighths, a triangle on every other downbeat.
-    for bar in range(2, last_bar):
-        for k in range(6):
-            p.add("perc", bar * 6 + k, 0.5, 70, p.humanise(34 if k % 3 == 0 else 20, 3))
-        if bar % 2 == 0:
-            p.add("perc", bar * 6, 2, 81, 42)
-    p.add("perc", last_bar * 6, 4, 81, 48)
-    p.ritardando(35, 2, 93 * 0.72)
+    # A triangle on each bar, a muted one answering in the second half.
+    for bar in range(p.cycle_bars):
+        p.add("perc", bar * 6, 2, 81, p.humanise(40 if bar % 2 == 0 else 30, 3))
+        if bar >= 8:
+            p.add("perc", bar * 6 + 3, 1, 80, p.humanise(24, 3))
     return p
 
 
-# --- Rainbow Forest: a marimba walk with strummed guitar, woodblocks and an ocarina bridge ------
+# --- Rainbow Forest: a walk in A minor, straight 4/4 on hand drums; kalimba, pan flute, marimba --
+# Form A B A' C: the pan flute's tune, a marimba answer, the tune again, and a four-bar
+# marimba sequence that falls back to the start. The groove is a 3+3+2 tresillo, no hi-hat.
 
 def rainbow_forest():
-    p = Piece("music_Rainbow_Forest", bpm=104, numerator=4, denominator=4, unit_beats=0.5,
+    p = Piece("music_Rainbow_Forest", bpm=100, numerator=4, denominator=4, unit_beats=0.5,
               bar_units=8, seed=23)
-    p.part("marimba", 0, 12, volume=100, pan=58, reverb=45)
-    p.part("ocarina", 1, 79, volume=87, pan=74, reverb=60)
-    p.part("guitar", 2, 24, volume=102, pan=84, reverb=45)
-    p.part("pad", 3, 89, volume=95, pan=44, reverb=60)
+    p.part("flute", 0, 75, volume=92, pan=70, reverb=60)
+    p.part("marimba", 1, 12, volume=104, pan=52, reverb=45)
+    p.part("kalimba", 2, 108, volume=96, pan=84, reverb=50)
+    p.part("pad", 3, 89, volume=80, pan=44, reverb=60)
     p.part("bass", 4, 32, volume=100, pan=64, reverb=25)
-    p.part("perc", DRUMS, 0, volume=127, pan=60, reverb=35, velocity_scale=1.15)
+    p.part("perc", DRUMS, 0, volume=127, pan=60, reverb=35, velocity_scale=1.1)
+    p.cycle_bars = 28
 
-    intro = "G | D"
-    a_chords = "G | Em | C | D | G | Em | Am D | G"
-    b_chords = "C | D | Bm | Em | Am | Bm | C | D7"
-    coda = "C | D | G"
-    a_melody = ("D5:1 G5:1 B5:1 G5:1 D6:2 B5:2 | E5:1 G5:1 B5:1 G5:1 E6:2 D6:2 |"
-                "C6:1 B5:1 A5:1 G5:1 E5:2 G5:2 | A5:2 F#5:1 A5:1 D6:2 r:2 |"
-                "D5:1 G5:1 B5:1 G5:1 D6:2 B5:2 | E6:1 D6:1 B5:1 G5:1 E5:2 G5:2 |"
-                "A5:2 C6:2 F#5:2 A5:2 | G5:4 r:4")
-    b_melody = ("E6:3 D6:1 C6:2 G5:2 | F#5:3 G5:1 A5:4 | B5:3 A5:1 F#5:2 D5:2 | G5:3 F#5:1 E5:4 |"
-                "C6:3 B5:1 A5:2 E5:2 | D6:3 B5:1 F#5:2 B5:2 | E6:2 D6:2 C6:2 B5:2 | A5:2 C6:2 F#5:2 D5:2")
-    a2_melody = a_melody.rsplit("|", 2)[0] + "| A5:2 C6:2 B5:1 A5:1 F#5:1 A5:1 | G5:4 D5:2 F#5:2"
-    coda_melody = "E5:2 G5:2 C6:2 E6:2 | D6:2 C6:2 A5:2 F#5:2 | G5:8"
+    a_chords = "Am | F | G | Em | Am | F | Dm E | Am"
+    b_chords = "F | G | C | Am | Dm | Em | F G | E"
+    c_chords = "Am | G | F | E7"
+    a_melody = ("E5:2 A5:2 C6:3 B5:1 | A5:2 F5:2 C5:4 | D5:2 G5:2 B5:3 A5:1 | G5:2 E5:2 B4:4 |"
+                "E5:2 A5:2 C6:2 E6:2 | D6:3 C6:1 A5:4 | F5:2 A5:2 G#5:2 B5:2 | A5:6 r:2")
+    a2_melody = a_melody.rsplit("|", 2)[0] + "| F5:2 A5:2 B5:2 G#5:2 | A5:4 E5:2 C5:2"
+    b_melody = ("C6:3 A5:1 F5:2 A5:2 | B5:3 G5:1 D5:2 G5:2 | E6:3 D6:1 C6:2 G5:2 | A5:4 E5:4 |"
+                "F5:2 A5:2 D6:3 C6:1 | B5:2 G5:2 E5:4 | A5:2 C6:2 B5:2 D6:2 | B5:4 G#5:2 E5:2")
+    c_melody = ("A4:1 C5:1 E5:1 A5:1 G5:2 E5:2 | G4:1 B4:1 D5:1 G5:1 F5:2 D5:2 |"
+                "F4:1 A4:1 C5:1 F5:1 E5:2 C5:2 | E4:1 G#4:1 B4:1 E5:1 D5:2 B4:2")
+    p.melody("flute", a_melody, 0, 84)
+    p.melody("marimba", b_melody, 8, 92, accent_every=4)
+    p.melody("flute", a2_melody, 16, 88)
+    p.melody("marimba", a2_melody, 16, 54, transpose=-12)
+    p.melody("marimba", c_melody, 24, 96, accent_every=4)
 
-    chords = " | ".join([intro, a_chords, b_chords, a_chords, coda])
-    for bar, text in [(2, a_melody), (10, b_melody), (18, a2_melody), (26, coda_melody)]:
-        p.melody("marimba", text, bar, 96, accent_every=4)
-    p.melody("ocarina", b_melody, 10, 64)
-
-    last_bar = 28
+    chords = " | ".join([a_chords, b_chords, a_chords, c_chords])
+    pattern = [0, 2, 1, 2, 0, 3, 1, 2]
     for start, length, root, intervals in bar_chords(chords, 8):
-        bar = int(start // 8)
-        strum = voice(root, intervals[:3], 62) + [voice(root, (0,), 67)[0]]
-        strum = sorted(set(strum))
+        tones = chord_tones(root, intervals, 67)
         root_low = bass_note(root, 40)
-        if bar == last_bar:
-            rolled_chord(p, "guitar", start, strum + [strum[0] + 12], 8, 62, 0.12)
-            for note in voice(root, intervals, 64):
-                p.add("pad", start, 8, note, 38)
-            p.add("bass", start, 8, root_low, 72)
-            continue
-        for note in voice(root, intervals, 64):
-            p.add("pad", start, length, note, 30)
-        # Guitar on the off-beats, like a ukulele chop; a light upstroke before the next bar.
         for k in range(int(length)):
             position = int(start + k) % 8
-            if position in (2, 6):
-                rolled_chord(p, "guitar", start + k, strum, 1.4, 58, 0.04)
-            elif position == 7 and bar % 2 == 1:
-                rolled_chord(p, "guitar", start + k, strum[::-1][:3], 0.8, 40, 0.03)
-        # Walking bass: root, fifth, octave, fifth in a full bar; root and fifth in a half bar.
-        steps = [0, 7, 12, 7] if length >= 8 else [0, 7]
-        for k, step in enumerate(steps):
-            p.add("bass", start + 2 * k, 1.6, root_low + step, p.humanise(74 if k == 0 else 62, 3))
-    # Forest percussion: woodblocks tick-tock, a shaker on the eighths, a soft kick on one.
-    for bar in range(2, last_bar):
+            p.add("kalimba", start + k, 1.2, tones[pattern[position]],
+                  p.humanise(58 if position in (0, 3, 6) else 40))
+        for note in voice(root, intervals, 62):
+            p.add("pad", start, length, note, 28)
+        # Tresillo bass: one, the and of two, four.
+        for at, hold, step in ((0, 2.6, 0), (3, 2.6, 0), (6, 1.6, 7)):
+            if at < length:
+                p.add("bass", start + at, min(hold, length - at), root_low + step,
+                      p.humanise(76 if at == 0 else 64, 3))
+    # Hand drums: low conga on the tresillo, open high conga between, bongos from the answer on.
+    for bar in range(p.cycle_bars):
         base = bar * 8
-        p.add("perc", base, 1, 35, 46)
-        p.add("perc", base + 4, 1, 35, 34)
-        for k in range(8):
-            p.add("perc", base + k, 0.5, 70, p.humanise(24 if k % 2 == 0 else 17, 3))
-        for k in (1, 3, 5, 7):
-            p.add("perc", base + k, 0.5, 76, p.humanise(34, 4))
-        for k in (0, 4):
-            p.add("perc", base + k, 0.5, 77, p.humanise(40, 4))
-    p.add("perc", last_bar * 8, 2, 77, 44)
-    p.add("perc", last_bar * 8, 4, 81, 40)
-    p.ritardando(26, 2, 104 * 0.75)
+        for k in (0, 3, 6):
+            p.add("perc", base + k, 1, 64, p.humanise(52 if k == 0 else 44, 3))
+        for k in (2, 5):
+            p.add("perc", base + k, 1, 63, p.humanise(34, 3))
+        p.add("perc", base + 7, 0.5, 62, p.humanise(28, 3))
+        if bar >= 8:
+            for k in (1, 4):
+                p.add("perc", base + k, 0.5, 60, p.humanise(26, 3))
+        if bar >= 24:   # claves tap out the sequence
+            for k in (0, 3, 6):
+                p.add("perc", base + k, 0.5, 75, p.humanise(34, 3))
     return p
 
 
-# --- Summer Shower: flute over pizzicato strings, glockenspiel raindrops, sun after the cloud ----
+# --- Summer Shower: a swinging verse and chorus in D major; flute, pizzicato, brushes ----------
+# Form A B A' B: the verse on pizzicato "oom-chick", a chorus with strings, raindrops of
+# glockenspiel in the verses. The eighths swing (long-short) and the drums are brushes on a ride.
 
 def summer_shower():
-    p = Piece("music_Summer_Shower", bpm=116, numerator=4, denominator=4, unit_beats=0.5,
+    p = Piece("music_Summer_Shower", bpm=120, numerator=4, denominator=4, unit_beats=0.5,
               bar_units=8, seed=37)
     p.part("flute", 0, 73, volume=88, pan=60, reverb=60)
-    p.part("glock", 1, 9, volume=127, pan=84, reverb=70, velocity_scale=1.15)
+    p.part("glock", 1, 9, volume=120, pan=84, reverb=70)
     p.part("pizz", 2, 45, volume=112, pan=76, reverb=50)
-    p.part("strings", 3, 48, volume=97, pan=44, reverb=70)
+    p.part("strings", 3, 48, volume=92, pan=44, reverb=70)
     p.part("bass", 4, 32, volume=104, pan=64, reverb=25)
-    p.part("perc", DRUMS, 0, volume=127, pan=56, reverb=35, velocity_scale=1.25)
+    p.part("clarinet", 5, 71, volume=84, pan=40, reverb=55)
+    p.part("perc", DRUMS, 40, volume=127, pan=56, reverb=35, velocity_scale=1.2)
+    p.cycle_bars = 32
+    p.swing = 1 / 3
 
-    intro = "D | A"
-    a_chords = "D | A | Bm | G | D | G | Em A | D"
-    a2_chords = "D | A | Bm | F#m | G | D | Em A | D"
-    b_chords = "Bm | F#m | G | D | Em | Bm | Em | A7"
-    coda = "G | A7 | D"
-    a_melody = ("F#5:2 A5:2 D6:3 A5:1 | C#6:2 B5:1 A5:1 E5:4 | D6:2 C#6:1 B5:1 F#5:2 B5:2 |"
-                "A5:3 G5:1 D5:4 | F#5:2 A5:2 D6:2 F#6:2 | E6:2 D6:1 B5:1 G5:4 |"
-                "G5:2 B5:2 A5:2 C#6:2 | D6:6 r:2")
-    a2_melody = ("F#5:2 A5:2 D6:3 A5:1 | C#6:2 B5:1 A5:1 E6:4 | D6:2 C#6:1 B5:1 F#5:4 |"
-                 "A5:2 C#6:2 F#5:4 | G5:2 B5:2 D6:2 B5:2 | A5:2 F#5:1 A5:1 D6:4 |"
-                 "B5:2 G5:2 E5:2 C#6:2 | D6:4 r:4")
-    b_melody = ("B5:3 A5:1 F#5:2 D5:2 | C#6:3 B5:1 A5:2 F#5:2 | B5:3 A5:1 G5:2 D6:2 | A5:6 r:2 |"
-                "G5:2 B5:2 E6:3 D6:1 | D6:2 C#6:1 B5:1 F#5:4 | G5:2 A5:2 B5:2 G5:2 |"
-                "A5:2 C#6:2 E6:2 G5:2")
-    a3_melody = a_melody.rsplit("|", 1)[0] + "| D6:4 A5:2 F#5:2"
-    coda_melody = "B5:2 D6:2 G6:2 D6:2 | C#6:2 E6:2 A5:2 C#6:2 | D6:8"
+    a_chords = "D | Bm | G | A | D | Bm | Em A | D"
+    b_chords = "G | A | F#m | Bm | G | A | D Bm | Em A7"
+    a_melody = ("F#5:2 A5:2 D6:3 A5:1 | B5:2 F#5:2 D5:4 | G5:2 B5:2 D6:2 B5:2 | A5:3 G5:1 E5:4 |"
+                "F#5:2 A5:2 D6:2 F#6:2 | E6:2 D6:1 B5:1 F#5:4 | G5:2 B5:2 A5:2 C#6:2 | D6:6 r:2")
+    a2_melody = a_melody.rsplit("|", 1)[0] + "| D6:4 A5:2 F#5:2"
+    b_melody = ("B5:1 B5:1 B5:1 A5:1 G5:2 B5:2 | C#6:1 C#6:1 C#6:1 B5:1 A5:2 E5:2 |"
+                "A5:1 A5:1 A5:1 G#5:1 F#5:2 C#6:2 | D6:4 B5:4 | B5:1 B5:1 B5:1 A5:1 G5:2 D6:2 |"
+                "C#6:1 C#6:1 C#6:1 D6:1 E6:2 C#6:2 | D6:2 A5:2 B5:2 F#5:2 | G5:2 E5:2 C#5:2 E5:2")
+    b_counter = ("D5:8 | E5:8 | C#5:8 | D5:8 | D5:8 | E5:8 | F#5:4 D5:4 | E5:4 C#5:4")
+    p.melody("flute", a_melody, 0, 84)
+    p.melody("flute", b_melody, 8, 88)
+    p.melody("clarinet", b_counter, 8, 56, transpose=-12)
+    p.melody("clarinet", a2_melody, 16, 70, transpose=-12)
+    p.melody("flute", b_melody, 24, 90)
+    p.melody("glock", b_melody, 24, 40, transpose=12)
+    p.melody("clarinet", b_counter, 24, 58, transpose=-12)
 
-    chords = " | ".join([intro, a_chords, a2_chords, b_chords, a_chords, coda])
-    sections = [(2, a_melody), (10, a2_melody), (18, b_melody), (26, a3_melody), (34, coda_melody)]
-    for bar, text in sections:
-        p.melody("flute", text, bar, 84)
-    p.melody("glock", a3_melody, 26, 44, transpose=12)
-
-    last_bar = 36
-    pattern = [0, 2, 1, 2, 0, 2, 1, 3]
+    chords = " | ".join([a_chords, b_chords, a_chords, b_chords])
     for start, length, root, intervals in bar_chords(chords, 8):
         bar = int(start // 8)
-        tones = voice(root, intervals[:3], 64)
-        tones = tones + [tones[0] + 12]
+        tones = voice(root, intervals, 64)
         root_low = bass_note(root, 40)
-        if bar == last_bar:
-            rolled_chord(p, "pizz", start, [root_low + 12] + tones, 2, 66, 0.1)
+        chorus = 8 <= bar < 16 or bar >= 24
+        # Oom-chick: bass on one and three, a pizzicato chord on two and four, a swung pickup.
+        for at in range(0, int(length), 2):
+            beat = int(start + at) % 8
+            if beat in (0, 4):
+                step = 0 if beat == 0 or length < 8 else 7
+                p.add("bass", start + at, 1.6, root_low + step, p.humanise(74 if beat == 0 else 64, 3))
+            else:
+                for note in tones:
+                    p.add("pizz", start + at, 0.8, note, p.humanise(54, 3))
+                if beat == 6:
+                    p.add("pizz", start + at + 1, 0.6, tones[-1], p.humanise(40, 3))
+        if chorus:
             for note in voice(root, intervals, 66):
-                p.add("strings", start, 8, note, 40)
-            p.add("bass", start, 6, root_low, 72)
-            continue
-        for k in range(int(length)):
-            position = int(start + k) % 8
-            p.add("pizz", start + k, 0.5, tones[pattern[position]],
-                  p.humanise(64 if position % 4 == 0 else 50))
-        if 18 <= bar < 26:  # the little cloud: warm held strings under the minor-key bridge
-            for note in voice(root, intervals, 66):
-                p.add("strings", start, length, note, 34)
-        p.add("bass", start, 1.8, root_low, p.humanise(74, 3))
-        if length >= 8:
-            p.add("bass", start + 3, 0.9, root_low + 7, p.humanise(58, 3))
-            p.add("bass", start + 4, 1.8, root_low + 7, p.humanise(66, 3))
-            p.add("bass", start + 6, 0.9, root_low + 12, p.humanise(56, 3))
-    # Raindrops: sparse high glockenspiel notes from the D pentatonic, in the intro and the bridge.
+                p.add("strings", start, length, note, 30)
+    # Raindrops: sparse high glockenspiel notes from the D pentatonic in the verses.
     drops = [note_number(n) for n in ("D6", "E6", "F#6", "A6", "B6", "D7", "E7", "F#7")]
-    for bar in list(range(0, 2)) + list(range(18, 26)):
-        for k in range(16):
-            if p.random.random() < 0.22:
-                p.add("glock", bar * 8 + k * 0.5, 0.5, p.random.choice(drops),
-                      p.humanise(34, 6))
-    # Light percussion: closed hi-hat eighths, tambourine on two and four, a soft kick.
-    for bar in range(2, last_bar):
-        base = bar * 8
+    for bar in list(range(0, 8)) + list(range(16, 24)):
         for k in range(8):
-            p.add("perc", base + k, 0.5, 42, p.humanise(26 if k % 2 == 0 else 18, 3))
+            if p.random.random() < 0.3:
+                p.add("glock", bar * 8 + k, 1, p.random.choice(drops), p.humanise(34, 6))
+    # Brushes: ride on the beats with the swung skip before two and four, snare on two and four.
+    for bar in range(p.cycle_bars):
+        base = bar * 8
+        for k in (0, 2, 4, 6):
+            p.add("perc", base + k, 1, 51, p.humanise(38 if k in (2, 6) else 30, 3))
+        for k in (1, 5):
+            p.add("perc", base + k, 0.5, 51, p.humanise(24, 3))
         for k in (2, 6):
-            p.add("perc", base + k, 0.5, 54, p.humanise(30, 3))
-        p.add("perc", base, 1, 35, 44)
-        p.add("perc", base + 4, 1, 35, 32)
-        if 18 <= bar < 26:  # rain on the roof
-            for k in range(16):
-                p.add("perc", base + k * 0.5, 0.25, 69, p.humanise(16, 4))
-    p.add("perc", last_bar * 8, 4, 81, 40)
-    p.ritardando(34, 2, 116 * 0.72)
+            p.add("perc", base + k, 1, 38, p.humanise(40, 3))
+        p.add("perc", base, 1, 36, p.humanise(44, 3))
+        if bar % 4 == 3:
+            p.add("perc", base + 7, 0.5, 38, p.humanise(30, 3))
     return p
 
 
@@ -413,8 +392,23 @@ PIECES = [fantasyland, rainbow_forest, summer_shower]
 
 # --- rendering --------------------------------------------------------------------------------
 
+def _remove_dc(x, below_hz=20.0):
+    """High pass on a periodic signal: drop the spectrum under below_hz (a soft 10 Hz ramp).
+
+    Done on the whole cycle's spectrum, so the loop stays seamless (a filter with a start-up
+    would leave a step where the file wraps round). The lowest bass note (E2) is 82 Hz."""
+    spectrum = np.fft.rfft(x, axis=0)
+    freqs = np.fft.rfftfreq(len(x), 1 / RATE)
+    gain = np.clip((freqs - (below_hz - 10)) / 10, 0, 1)
+    return np.fft.irfft(spectrum * gain[:, None], len(x), axis=0)
+
+
 def render(piece):
-    """Float stereo samples of a piece, trimmed, faded out to silence and at MUSIC_LUFS."""
+    """Float stereo samples of one seamless cycle of a piece, at MUSIC_LUFS.
+
+    The cycle is rendered once with its ring-out, and the ring-out is added back onto the
+    cycle's start: a synthesiser's voices and reverb add up, so that is exactly what the start
+    sounds like when the cycle follows itself, and the wrap point has no seam."""
     with tempfile.TemporaryDirectory() as tmp:
         midi_path = os.path.join(tmp, piece.name + ".mid")
         wav_path = os.path.join(tmp, piece.name + ".wav")
@@ -428,13 +422,18 @@ def render(piece):
         x, rate = read_wav(wav_path)
     if rate != RATE:
         raise ValueError(f"fluidsynth rendered at {rate} Hz")
-    level = np.max(np.abs(x), axis=1)
-    audible = np.nonzero(level > 10 ** (-60 / 20) * level.max())[0]
-    first = max(0, audible[0] - int(0.05 * RATE))
-    last = min(len(x), audible[-1] + int(0.05 * RATE))
-    # Pieces open on a downbeat at time zero; a short silent lead lets the fade-in stay inaudible.
-    x = np.concatenate([np.zeros((int(0.05 * RATE) - (audible[0] - first), x.shape[1])), x[first:last]])
-    x = fade_edges(x, 0.01, 2.0)
+    seconds_per_tick = mido.bpm2tempo(piece.bpm) / 1e6 / TPQ
+    cycle = int(round(piece.cycle_units() * piece.unit_ticks * seconds_per_tick * RATE))
+    loop = x[:cycle].copy()
+    for at in range(cycle, len(x), cycle):
+        tail = x[at:at + cycle]
+        loop[:len(tail)] += tail
+    # Start the file just before the first downbeat, at the quietest sample, where only tails
+    # sound: a player that jumps from this file's end to another file's start meets two quiet edges.
+    lead = int(0.03 * RATE)
+    window = loop[cycle - lead:cycle - int(0.002 * RATE)]
+    start = cycle - lead + int(np.argmin(np.max(np.abs(window), axis=1)))
+    x = _remove_dc(np.roll(loop, cycle - start, axis=0))
     x *= 10 ** ((MUSIC_LUFS - loudness(x)) / 20)
     if peak_dbfs(x) > PEAK_LIMIT_DBFS:
         raise ValueError(f"{piece.name}: peak {peak_dbfs(x):.2f} dBFS at {MUSIC_LUFS} LUFS")

@@ -43,6 +43,16 @@ Vector3 Quaternion::operator*(Vector3 v) const {
     return u * (2.0f * uv) + v * (s * s - uu) + cross * (2.0f * s);
 }
 
+Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+    t = Clamp01(t);
+    if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+    const Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                       a.w + (b.w - a.w) * t};
+    const float n = std::sqrt(Dot(r, r));
+    if (n < 1e-12f) return Identity();
+    return {r.x / n, r.y / n, r.z / n, r.w / n};
+}
+
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     t = Clamp01(t);
     float cosom = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;

@@ -351,7 +351,7 @@ std::vector<SceneObject*> Build(const Json& entries, LoadContext& ctx, Transform
     ctx.Finish();
     if (beforeActivate)
         for (SceneObject* o : made) beforeActivate(*o);
-    for (SceneObject* o : made) Engine::Get().ActivateLoaded(*o);
+    Engine::Get().ActivateLoaded(made);
     return made;
 }
 
@@ -475,7 +475,7 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent, bool ke
 }
 
 SceneObject* Instantiate(const SceneObject& original) {
-    return Instantiate(original, nullptr, true);
+    return Instantiate(original, original.transform().parent(), true);
 }
 
 Json DumpState() {

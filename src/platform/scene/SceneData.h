@@ -39,7 +39,7 @@ public:
         ComponentType t;
         t.name = name;
         t.type = typeid(T);
-        t.create = [] { return std::make_unique<T>(); };
+        t.create = []() -> std::unique_ptr<Component> { return Component::Make<T>(); };
         if constexpr (HasFields<T>) {
             t.read = [](Component& c, const Json& j, LoadContext& ctx) {
                 static constexpr std::string_view kOwn[] = {"type", "enabled"};
@@ -96,8 +96,11 @@ void BuildScene(const Json& doc, const std::string& sceneName);
 // A copy of a template. Internal references point at the copies; runtime state is fresh.
 SceneObject* Instantiate(const Template* tmpl, Transform* parent = nullptr);
 SceneObject* Instantiate(const Template* tmpl, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
-// A copy of a live object and its subtree, placed beside it (same parent) unless told otherwise.
+// A copy of a live object and its subtree, made beside it (same parent, last sibling) at the
+// same world position, rotation and scale.
 SceneObject* Instantiate(const SceneObject& original);
+// The same under `parent` (nullptr: a root of the original's scene); keepWorld keeps the world
+// place, otherwise the copy keeps the original's local values under its new parent.
 SceneObject* Instantiate(const SceneObject& original, Transform* parent, bool keepWorld = true);
 // Copy of a component's object, returning the copied component of the same kind.
 template <class T> T* InstantiateComponent(const T& original, Transform* parent) {

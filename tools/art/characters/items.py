@@ -83,6 +83,20 @@ def clip_to(doc, shapes, items):
     return S.group(items, clip=cid)
 
 
+def behind_arms(doc, b, items):
+    """Items that hang behind the arms (a cape, a tail): the base's arms and hands, outline
+    included, stay visible in front of them."""
+    grow = S.OW / 2 + 1
+    cut = []
+    for side in (-1, 1):
+        cut.append(b.arm_d(side, 0.0, 1.0, grow=grow))
+        hx, hy = b.hand(side)
+        r = b.hand_r
+        cut.append(S.ellipse_d(hx, hy, r * 0.92 + grow, r + grow))
+        cut.append(S.ellipse_d(hx - side * r * 0.78, hy - r * 0.25, r * 0.36 + grow, r * 0.46 + grow))
+    return S.group(items, mask=doc.mask([S.rect_d(*doc.view)], cut))
+
+
 def stripes(b, y0, y1, step, width, color):
     out = []
     y = y0
@@ -168,7 +182,7 @@ def top_tee(doc, b, c, motif="heart"):
                             c["second"]))
     else:
         items.append(S.path(S.star_d(cx, y, 48 * k), c["second"]))
-    items.append(shine(cx - b.shoulder_hw * 0.5, b.shoulder_y + 60 * k, 12 * k, 30 * k))
+    # No highlight: on a flat T-shirt front a shine blob reads as a stain.
     return neckline(doc, b, items, b.neck_hw + 8 * k, 30 * k)
 
 
@@ -590,7 +604,7 @@ def onesie_dino(doc, b, c):
         sz = 20 * k * (1.3 - t * 0.5)
         items.append(S.path(S.rounded_polygon([(px - ux * sz, py - uy * sz), (px + nx * sz * 1.6, py + ny * sz * 1.6),
                                                (px + ux * sz, py + uy * sz)], 7), c["second"]))
-    items.append(S.path(tail, c["main"]))
+    items = [behind_arms(doc, b, items + [S.path(tail, c["main"])])]
     items += S.union(shapes, c["main"])
     belly = S.ellipse_d(cx, b.waist_y + 10 * k, b.torso_hw(b.waist_y) * 0.62, 150 * k)
     items.append(S.path(belly, c["second"]))
@@ -607,10 +621,11 @@ def onesie_dino(doc, b, c):
 def onesie_hero(doc, b, c):
     k = b.k
     cx = b.cx
-    cape = S.rounded_polygon([(cx - b.shoulder_hw - 10 * k, b.shoulder_y), (cx + b.shoulder_hw + 10 * k, b.shoulder_y),
+    # The cape's top corners tuck under the suit's shoulders; it hangs behind the arms.
+    cape = S.rounded_polygon([(cx - b.shoulder_hw + 30 * k, b.shoulder_y + 36 * k), (cx + b.shoulder_hw - 30 * k, b.shoulder_y + 36 * k),
                               (cx + b.shoulder_hw + 110 * k, b.hip_y + 170 * k), (cx - b.shoulder_hw - 110 * k, b.hip_y + 170 * k)],
                              [30, 30, 20, 20])
-    items = [S.path(cape, c["second"])]
+    items = [behind_arms(doc, b, [S.path(cape, c["second"])])]
     shapes = suit(doc, b, c, 0.93, 0.94, 10)
     items += S.union(shapes, c["main"])
     items.append(S.rect(cx - b.torso_hw(b.waist_y) - 12, b.waist_y - 6 * k, 2 * (b.torso_hw(b.waist_y) + 12), 30 * k, 10, c["detail"]))
@@ -714,7 +729,10 @@ def foot_sandals(doc, b, c):
     for side in (-1, 1):
         fx, fy = b.foot_at(side)
         rx, ry = b.foot_r
-        out.append(S.rect(fx + side * rx * 0.3 - rx * 1.1, fy + ry * 0.55, 2.2 * rx, 20 * k, 9 * k, c["second"]))
+        # The whole foot stands on the sole, with two straps over it: the sole shows under the
+        # foot and the skin between the straps stays one piece.
+        out.append(S.rect(fx + side * rx * 0.3 - rx * 1.15, fy + ry * 0.5, 2.3 * rx, ry * 0.4 + 22 * k, 10 * k, c["second"]))
+        out.append(S.path(foot_d(b, side), b.skin))
         ax, ay, ar = b.leg_at(side, 1.0)
         out.append(S.path(S.tube_d(fx - rx * 0.9, fy - 4 * k, fx + rx * 0.9 + side * rx * 0.3, fy - 4 * k, 10 * k, 10 * k, 8, 8), c["main"]))
         out.append(S.path(S.tube_d(ax - ar - 4, fy - ry * 1.1, ax + ar + 4, fy - ry * 1.1, 8 * k, 8 * k, 6, 6), c["main"]))
@@ -870,7 +888,7 @@ def face_mask(doc, b, c, wings=True):
                   Q(cx + w + 10 * k, y + 20 * k, cx + w, y - 56 * k if wings else y - 40 * k),
                   Q(cx + w * 0.5, y - 74 * k, cx, y - 30 * k), "Z"])
     mid = doc.mask([d], [S.ellipse_d(cx + s * b.eye_dx, y, b.eye_r * 1.25, b.eye_r * 1.35) for s in (-1, 1)])
-    out = [S.group([S.path(d, c["main"], width=S.OW * 2), S.path(d, c["main"], stroke=False)], mask=mid)]
+    out = [S.group([S.path(d, c["main"])], mask=mid)]
     for s in (-1, 1):
         out.append(S.stroke_path(S.ellipse_d(cx + s * b.eye_dx, y, b.eye_r * 1.25, b.eye_r * 1.35)))
         if wings:
@@ -900,8 +918,11 @@ def face_tiger(doc, b, c):
         for i, dy in enumerate((-30, 20, 70)):
             x0 = cx + side * (b.head_rx - 8 * k)
             y0 = b.eye_y + dy * k
-            d = S.rounded_polygon([(x0, y0 - 12 * k), (x0 - side * 64 * k, y0 + 2 * k), (x0, y0 + 12 * k)], 6)
+            d = S.rounded_polygon([(x0 + side * 20 * k, y0 - 12 * k), (x0 - side * 64 * k, y0 + 2 * k),
+                                   (x0 + side * 20 * k, y0 + 12 * k)], 6)
             out.append(S.path(d, c["main"], stroke=False))
+    # Painted on the cheeks: the stripes stop inside the face's outline.
+    out = [clip_to(doc, [b.head_d(-S.OW / 2)], out)]
     ny = b.eye_y + 46 * k
     out.append(S.path(S.rounded_polygon([(cx - 22 * k, ny - 12 * k), (cx + 22 * k, ny - 12 * k), (cx, ny + 12 * k)], 8), c["second"], width=4))
     for side in (-1, 1):
@@ -972,16 +993,15 @@ def head_cap(doc, b, c, backwards=False):
     out = []
     visor = S.rounded_polygon([(cx - rx * 0.55, band_y - 10 * k), (cx + rx * 0.95, band_y - 20 * k),
                                (cx + rx * 1.35, band_y + 18 * k), (cx + rx * 0.2, band_y + 30 * k)], [10, 30, 20, 30])
+    # The panel seams stay on the crown: clipped to it and drawn before the brim covers them.
+    seams = [trim(M(cx + i * rx * 0.4, band_y - 4 * k) + " " + Q(cx + i * rx * 0.3, band_y - b.head_ry, cx, band_y - b.head_ry - 38 * k),
+                  darker(c["main"], 0.2), 5) for i in (-1, 1)]
+    out.append(S.path(dome, c["main"]))
+    out.append(clip_to(doc, [dome], seams))
     if backwards:
-        strap = S.rect_d(cx - 40 * k, band_y - 40 * k, 80 * k, 30 * k, 8)
-        out.append(S.path(dome, c["main"]))
-        out.append(S.path(strap, c["second"]))
+        out.append(S.path(S.rect_d(cx - 40 * k, band_y - 40 * k, 80 * k, 30 * k, 8), c["second"]))
     else:
-        out.append(S.path(dome, c["main"]))
         out.append(S.path(visor, c["second"]))
-    for i in (-1, 1):
-        out.append(trim(M(cx + i * rx * 0.4, band_y - 4 * k) + " " + Q(cx + i * rx * 0.3, band_y - b.head_ry, cx, band_y - b.head_ry - 38 * k),
-                        darker(c["main"], 0.2), 5))
     out.append(S.circle(cx, band_y - b.head_ry - 38 * k, 12 * k, c["second"]))
     out.append(S.path(S.star_d(cx - rx * 0.3, band_y - 70 * k, 24 * k), c["detail"], width=4))
     return out

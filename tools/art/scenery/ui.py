@@ -57,20 +57,29 @@ def bar(w, h, fill, track=False):
 # ---------------------------------------------------------------- coins
 
 def coin_items(cx, cy, r):
+    """A coin whose rim (radius r) is centred at cy + 0.08 r; the face sits inside the rim,
+    touching it at the top, so no gold shows outside the outline."""
     g = U["gold"]
+    fy = cy + r * 0.02
     return [
         S.circle(cx, cy + r * 0.08, r, U["gold_shade"]),
-        S.circle(cx, cy - r * 0.04, r * 0.96, g, stroke=False),
-        S.circle(cx, cy - r * 0.04, r * 0.66, "none", width=OW * 0.8).replace(P.OUTLINE, U["gold_shade"]),
-        S.path(S.star_d(cx, cy - r * 0.02, r * 0.42, r * 0.2), U["gold_shade"], stroke=False),
+        S.circle(cx, fy, r * 0.92, g, stroke=False),
+        S.circle(cx, fy, r * 0.64, "none", width=OW * 0.8).replace(P.OUTLINE, U["gold_shade"]),
+        S.path(S.star_d(cx, fy + r * 0.02, r * 0.4, r * 0.19), U["gold_shade"], stroke=False),
         S.circle(cx, cy + r * 0.08, r, "none"),
-        S.highlight(S.ellipse_d(cx - r * 0.4, cy - r * 0.48, r * 0.24, r * 0.13)),
+        S.highlight(S.ellipse_d(cx - r * 0.38, fy - r * 0.44, r * 0.22, r * 0.12)),
     ]
+
+
+def fitted_coin(size_x, size_y):
+    """(cx, cy, r) of the largest coin centred in a size_x by size_y box with a clear margin."""
+    r = min(size_x, size_y) / 2 - OW - 3
+    return size_x / 2, size_y / 2 - r * 0.08, r
 
 
 def coin(size):
     doc = S.Doc(size, size)
-    doc.add(*coin_items(size / 2, size / 2, size / 2 - OW - 2))
+    doc.add(*coin_items(*fitted_coin(size, size)))
     return doc
 
 
@@ -84,7 +93,7 @@ def coin_badge(w, h):
     doc.add(S.rect(x0, y + 8, w - x0 - m, pill_h, pill_h / 2, P.SHADE, stroke=False, opacity=0.18))
     doc.add(S.rect(x0, y, w - x0 - m, pill_h, pill_h / 2, N["white"]))
     doc.add(S.rect(x0 + 14, y + 12, w - x0 - m - 28, pill_h * 0.26, pill_h * 0.13, U["panel"], stroke=False))
-    doc.add(*coin_items(h / 2, h / 2, h / 2 - OW - 2))
+    doc.add(*coin_items(*fitted_coin(h, h)))
     return doc
 
 
@@ -225,7 +234,8 @@ def icon_lock(doc, x, y, s):
 # ---------------------------------------------------------------- slot icons (coloured, on a light plate)
 
 def icon_hair(doc, x, y, s):
-    """A golden hairdo with a ponytail and a bow over a plain round head: reads as "hair"."""
+    """A golden hairdo with a ponytail and a bow on a blank stand head: reads as "hair" for
+    either character, so it shows neither one's face or skin."""
     g, gs = P.HAIR["golden"], P.HAIR["golden_shade"]
     hx, hy, hr = x - s * 0.15, y + s * 0.2, s * 0.7
     tail = " ".join([M(hx + hr * 0.7, hy - hr * 0.7), C(hx + hr * 1.9, hy - hr * 1.0, hx + hr * 1.9, hy + hr * 0.6, hx + hr * 1.35, hy + hr * 1.05),
@@ -236,14 +246,12 @@ def icon_hair(doc, x, y, s):
     bx, by = hx + hr * 0.92, hy - hr * 0.82
     return [
         S.path(tail, g),
-        S.circle(hx, hy, hr, P.SKIN["peach"]),
+        S.circle(hx, hy, hr, N["mist"]),
         S.path(cap, g),
         S.stroke_path(M(hx - hr * 0.45, hy - hr * 0.75) + " " + Q(hx, hy - hr * 0.98, hx + hr * 0.45, hy - hr * 0.75), gs, OW),
         S.path(S.rounded_polygon([(bx, by), (bx + s * 0.3, by - s * 0.2), (bx + s * 0.3, by + s * 0.2)], 6), B["pink"], width=OW * 0.8),
         S.path(S.rounded_polygon([(bx, by), (bx - s * 0.3, by - s * 0.2), (bx - s * 0.3, by + s * 0.2)], 6), B["pink"], width=OW * 0.8),
         S.circle(bx, by, s * 0.1, B["magenta"], width=OW * 0.8),
-        S.ellipse(hx - hr * 0.5, hy + hr * 0.45, hr * 0.16, hr * 0.1, P.SKIN["peach_cheek"], stroke=False, opacity=0.7),
-        S.ellipse(hx + hr * 0.5, hy + hr * 0.45, hr * 0.16, hr * 0.1, P.SKIN["peach_cheek"], stroke=False, opacity=0.7),
         S.highlight(S.ellipse_d(hx - hr * 0.5, hy - hr * 0.55, hr * 0.18, hr * 0.1)),
     ]
 
@@ -373,8 +381,10 @@ def padlock_items(x, y, s):
 
 def padlock(w, h):
     doc = S.Doc(w, h)
-    s = h / 2.5
-    doc.add(*padlock_items(w / 2, h / 2 + s * 0.2, s))
+    # The lock reaches 1.14 s + OW above y (shackle) and 1.05 s + OW / 2 below (body): centred,
+    # with a clear margin so no outline meets the image edge.
+    s = min((h - 2 * OW - 16) / 2.19, (w - 2 * OW - 16) / 1.7)
+    doc.add(*padlock_items(w / 2, h / 2 + s * 0.045 + OW / 4, s))
     return doc
 
 
@@ -444,7 +454,7 @@ def window_video(w, h):
     cx = w / 2
     # A friendly TV set with a big play triangle, sitting on the frame's top edge
     tw, th = 330, 250
-    ty = 40
+    ty = 64  # the antenna knobs stay clear of the image's top edge
     doc.add(S.stroke_path(M(cx - 40, ty + 10) + " " + L(cx - 110, ty - 24), width=OW))
     doc.add(S.stroke_path(M(cx + 40, ty + 10) + " " + L(cx + 110, ty - 24), width=OW))
     doc.add(S.circle(cx - 110, ty - 24, 16, B["red"]))

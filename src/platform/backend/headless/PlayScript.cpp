@@ -75,9 +75,10 @@ bool PlayScript::Parse(const std::string& text, std::string& error) {
         if (op == "wait") {
             if (!needArgs(1) || !ParseCount(w[1], c.frames)) return bad("wait takes a number of frames");
             c.op = ScriptCommand::Op::Wait;
-        } else if (op == "press" || op == "click") {
+        } else if (op == "press" || op == "click" || op == "tap") {
             if (!needArgs(1)) return bad(op + " takes one object name");
-            c.op = op == "press" ? ScriptCommand::Op::Press : ScriptCommand::Op::Click;
+            c.op = op == "press" ? ScriptCommand::Op::Press
+                   : op == "click" ? ScriptCommand::Op::Click : ScriptCommand::Op::Tap;
             c.arg = w[1];
         } else if (op == "drag") {
             if (!needArgs(2) || !ParseCount(w[2], c.frames) || c.frames < 1)
@@ -204,6 +205,15 @@ bool PlayScript::BeforeFrame() {
                 InputBackend::SetPointerPosition(p);
                 InputBackend::SetPointerDown(true);
                 releaseNext_ = c.op == ScriptCommand::Op::Click;
+                active_ = c.op;
+                return true;
+            }
+            case ScriptCommand::Op::Tap: {
+                Vector2 p;
+                if (!AimAt(c, p)) continue;
+                pointer_ = p;
+                InputBackend::SetPointerPosition(p);
+                InputBackend::Tap();
                 active_ = c.op;
                 return true;
             }

@@ -5,6 +5,7 @@
 //   drag Slot_BodyDress 20  # move the held pointer there over 20 frames
 //   release                 # pointer up (1 frame)
 //   click ButtonNextLevel   # press and release on it (2 frames)
+//   tap ButtonNextLevel     # press and release on it within one frame (1 frame)
 //   key Q                   # press and release a key (1 frame)
 //   screenshot out.png      # the last drawn frame (needs --offscreen)
 //   dump state.json         # every object: name, path, active, transform, components, fields
@@ -26,7 +27,7 @@
 namespace dressup {
 
 struct ScriptCommand {
-    enum class Op { Wait, Press, Drag, Release, Click, Key, Screenshot, Dump, ExpectLog, Quit };
+    enum class Op { Wait, Press, Drag, Release, Click, Tap, Key, Screenshot, Dump, ExpectLog, Quit };
     Op op = Op::Wait;
     std::string arg;  // object name, key, file or text
     int frames = 0;

@@ -69,7 +69,7 @@ protected:
         test::EngineTest::SetUp();
         Resources::SetAssetsFolder(DRESSUP_ASSETS_DIR);
         painter = std::make_unique<sdl::FramePainter>(GetParam());
-        painter->SetFontPath(std::string(DRESSUP_ASSETS_DIR) + "/fonts/Comfortaa-Bold.ttf");
+        painter->SetFontPath(std::string(DRESSUP_ASSETS_DIR) + "/fonts/Andika-Bold.ttf");
         list.clearColor = Color::Black();
     }
     void Paint(int w = 160, int h = 120) { painter->Paint(list, w, h); }
@@ -374,7 +374,7 @@ TEST_F(OffscreenBackendTest, NoDisplayFailsWithAHelpfulMessage) {
     bool mentioned = false;
     for (const LogLine& line : Log::History()) mentioned |= line.text.find("--offscreen") != std::string::npos;
     EXPECT_TRUE(mentioned);
-    EXPECT_FALSE(backend.PumpEvents());
+    EXPECT_FALSE(backend.BeginFrame());
 }
 
 }  // namespace

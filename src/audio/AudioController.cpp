@@ -1,0 +1,143 @@
+#include "audio/AudioController.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/Resources.h"
+
+using namespace dressup;
+
+namespace {
+
+// The live sounds that `match` picks, stopped and destroyed; the list is changed after the walk.
+template <class Match>
+int StopWhere(Match match) {
+    std::vector<AudioHandler*> noted;
+    for (const Ref<AudioHandler>& ref : AudioController::list_CurClips) {
+        AudioHandler* h = ref.Get();
+        if (!h || h->sceneObject().isDestroying() || !match(*h)) continue;
+        if (h->aus) h->aus->Stop();
+        noted.push_back(h);
+        Destroy(h->sceneObject());
+    }
+    auto& list = AudioController::list_CurClips;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Ref<AudioHandler>& r) {
+                                  return std::find(noted.begin(), noted.end(), r.Get()) != noted.end();
+                              }),
+               list.end());
+    return static_cast<int>(noted.size());
+}
+
+template <class Match>
+bool AnyPlaying(Match match) {
+    for (const Ref<AudioHandler>& ref : AudioController::list_CurClips) {
+        AudioHandler* h = ref.Get();
+        if (h && !h->sceneObject().isDestroying() && match(*h) && h->aus && h->aus->isPlaying()) return true;
+    }
+    return false;
+}
+
+bool ClipNamed(const AudioHandler& h, const std::string& name) {
+    return h.aus && h.aus->clip && h.aus->clip->name == name;
+}
+
+}  // namespace
+
+void AudioController::OnCreate() {
+    ForgetEarlierRun();
+    instance = this;
+}
+
+void AudioController::ForgetEarlierRun() {
+    if (stateEngine_ != Engine::Get().instanceId()) ResetClassState();
+}
+
+AudioHandlerRef AudioController::Play(const std::string& _name) {
+    ForgetEarlierRun();
+    const AudioClip* found = nullptr;
+    for (const AudioClip* clip : list_srcClips)
+        if (clip && clip->name == _name) {
+            found = clip;
+            break;
+        }
+    if (!found) {
+        Log::Error("ЗВУК НЕ НАЙДЕН " + _name);
+        return {};
+    }
+    SceneObject& obj = Engine::Get().CreateObject("__SOUND[" + _name + "]");
+    AudioSource& source = obj.AddComponent<AudioSource>();
+    source.clip = found;
+    AudioHandler& handler = obj.AddComponent<AudioHandler>();
+    list_CurClips.push_back(Ref<AudioHandler>(handler));
+    if (instance) instance->StartWaitRemove(handler);
+    return AudioHandlerRef(&handler);
+}
+
+int AudioController::StopSound(const std::string& snd_name) {
+    ForgetEarlierRun();
+    return StopWhere([&](const AudioHandler& h) { return ClipNamed(h, snd_name); });
+}
+
+void AudioController::Release(bool leave_music) {
+    ForgetEarlierRun();
+    // Without the flag every sound goes and the list is emptied; with it the music stays.
+    for (const Ref<AudioHandler>& ref : list_CurClips) {
+        AudioHandler* h = ref.Get();
+        if (!h || h->sceneObject().isDestroying()) continue;
+        if (leave_music && h->curStreamGroup == StreamGroup::MUSIC) continue;
+        if (h->aus) h->aus->Stop();
+        Destroy(h->sceneObject());
+    }
+    if (!leave_music) {
+        list_CurClips.clear();
+        return;
+    }
+    list_CurClips.erase(std::remove_if(list_CurClips.begin(), list_CurClips.end(),
+                                       [](const Ref<AudioHandler>& r) {
+                                           return !r || r->curStreamGroup != StreamGroup::MUSIC;
+                                       }),
+                        list_CurClips.end());
+}
+
+void AudioController::Release(StreamGroup group) {
+    ForgetEarlierRun();
+    StopWhere([&](const AudioHandler& h) { return h.curStreamGroup == group; });
+}
+
+bool AudioController::IsSoundPlaying(const std::string& _clipName) {
+    ForgetEarlierRun();
+    return AnyPlaying([&](const AudioHandler& h) { return ClipNamed(h, _clipName); });
+}
+
+bool AudioController::IsSoundPlaying(StreamGroup group) {
+    ForgetEarlierRun();
+    return AnyPlaying([&](const AudioHandler& h) { return h.curStreamGroup == group; });
+}
+
+void AudioController::StartWaitRemove(AudioHandler& auh) { auh.AddOnSoundCompleted(this, &AudioController::Auh_OnSoundCompleted); }
+
+void AudioController::Auh_OnSoundCompleted(AudioHandler& _auh) {
+    _auh.RemoveOnSoundCompleted(this, &AudioController::Auh_OnSoundCompleted);
+    list_CurClips.erase(std::remove_if(list_CurClips.begin(), list_CurClips.end(),
+                                       [&](const Ref<AudioHandler>& r) { return r.Get() == &_auh; }),
+                        list_CurClips.end());
+    Destroy(_auh.sceneObject());
+}
+
+void AudioController::CreateAtStartup() {
+    ForgetEarlierRun();
+    for (const char* folder : {kVoicedFolder, kEffectsFolder})
+        for (const AudioClip* clip : Resources::LoadAll<AudioClip>(folder)) list_srcClips.push_back(clip);
+    SceneObject& obj = Engine::Get().CreateObject("__AUDIO__");
+    obj.AddComponent<AudioController>();
+    Engine::Get().DontDestroyOnLoad(obj);
+}
+
+void AudioController::ResetClassState() {
+    stateEngine_ = Engine::Get().instanceId();
+    instance = nullptr;
+    list_srcClips.clear();
+    list_CurClips.clear();
+}

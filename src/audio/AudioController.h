@@ -1,0 +1,59 @@
+// AudioController: every sound of the game by clip name, through one static entry point.
+//
+// All clips are loaded once at start-up (CreateAtStartup) and kept for the run, so Play never
+// loads anything; Play is a linear search by name. The controller owns the live sounds through
+// list_CurClips; entries whose object a scene change destroyed read as none and every walk
+// skips them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "audio/AudioHandler.h"
+#include "audio/StreamGroup.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Component.h"
+
+class AudioController : public dressup::Component {
+public:
+    // Loaded in this order, so a voiced clip shadows an effect of the same name.
+    static constexpr const char* kVoicedFolder = "Sounds/Multilanguage/Russian";
+    static constexpr const char* kEffectsFolder = "Sounds/NonLanguage";
+
+    static inline dressup::Ref<AudioController> instance;
+    // Every clip loaded at start-up, in load order.
+    static inline std::vector<const dressup::AudioClip*> list_srcClips;
+    // The sounds made by Play and not yet removed.
+    static inline std::vector<dressup::Ref<AudioHandler>> list_CurClips;
+
+    void OnCreate() override;
+
+    // A new, silent sound of the first loaded clip named `_name` (exact match); none, with an
+    // error line, when there is no such clip.
+    static AudioHandlerRef Play(const std::string& _name);
+    // Stops and removes every live sound of that clip; returns how many.
+    static int StopSound(const std::string& snd_name);
+    // Stops and removes the live sounds; with `leave_music` the MUSIC sounds keep playing.
+    static void Release(bool leave_music);
+    static void Release(StreamGroup group);
+    // True when a live sound of that clip (or group) is playing at this moment.
+    static bool IsSoundPlaying(const std::string& _clipName);
+    static bool IsSoundPlaying(StreamGroup group);
+
+    // Subscribes the completion handling to the sound, so it is removed when its clip ends.
+    void StartWaitRemove(AudioHandler& auh);
+
+    // Start-up hook (after the first scene has loaded): loads every clip and makes the
+    // persistent "__AUDIO__" object.
+    static void CreateAtStartup();
+    // Forgets the class-level state (the clip pointers die with the resource cache). A fresh
+    // engine forgets it by itself at the next use, as a new run would start without it.
+    static void ResetClassState();
+
+private:
+    // Drops the state of an earlier engine (a test's), whose clips may be gone.
+    static void ForgetEarlierRun();
+    static inline std::uint64_t stateEngine_ = 0;
+    void Auh_OnSoundCompleted(AudioHandler& _auh);
+};

@@ -1,0 +1,103 @@
+#include "character/JsonData.h"
+
+#include "platform/core/Log.h"
+#include "platform/data/Files.h"
+
+using namespace dressup;
+
+namespace {
+
+// A ".." part can only mean leaving the folder the path was built in.
+bool HasParentStep(const std::string& path) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(start, end - start, "..") == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string JsonData::WithExtension(const std::string& path) {
+    return path.find(kExtension) == std::string::npos ? path + kExtension : path;
+}
+
+std::string JsonData::Join(const std::string& folder, const std::string& fileName) { return Files::Combine(folder, fileName); }
+
+bool JsonData::WriteText(const std::string& fullPath, const std::string& text) {
+    if (HasParentStep(fullPath)) {
+        Log::Error("JsonData: refused to save " + fullPath + ": the path leaves its folder");
+        return false;
+    }
+    const std::string folder = Files::FolderOf(fullPath);
+    if (!folder.empty() && !Files::FolderExists(folder) && !Files::CreateFolder(folder)) {
+        Log::Error("JsonData: cannot create the folder " + folder + "; " + fullPath + " was not saved");
+        return false;
+    }
+    if (!Files::WriteAllText(fullPath, text + "\n")) {
+        Log::Error("JsonData: " + fullPath + " was not saved; the previous file is kept");
+        return false;
+    }
+    Log::Info("<color=red>Saved! </color>" + fullPath);
+    return true;
+}
+
+std::optional<std::string> JsonData::ReadText(const std::string& fullPath) {
+    if (HasParentStep(fullPath)) {
+        Log::Error("JsonData: refused to load " + fullPath + ": the path leaves its folder");
+        return std::nullopt;
+    }
+    if (!Files::FileExists(fullPath)) return std::nullopt;
+    std::string error;
+    std::optional<std::string> text = Files::ReadAllText(fullPath, error);
+    if (!text) KeepAside(fullPath, error);
+    return text;
+}
+
+bool JsonData::FileExistsForLoad(const std::string& fullPath) { return Files::FileExists(fullPath); }
+
+void JsonData::KeepAside(const std::string& fullPath, const std::string& reason) {
+    const std::string aside = fullPath + ".corrupt";
+    const bool moved = Files::Rename(fullPath, aside);
+    Log::Error("JsonData: cannot read " + fullPath + " (" + reason + "); " +
+               (moved ? "kept it as " + aside : std::string("left it in place")) + " and used a new record");
+}
+
+void JsonData::LogNullData() { Log::Error("Trying to save null data!"); }
+
+void JsonData::LogCannotLoad(const std::string& fullPath) { Log::Info("Cannot load game data! " + fullPath); }
+
+std::optional<std::vector<std::string>> JsonData::GetAllFiles(const std::string& folder) {
+    if (!Files::FolderExists(folder)) {
+        Log::Error("NO SUCH FOLDER!");
+        return std::nullopt;
+    }
+    auto files = Files::ListFiles(folder);
+    if (!files) Log::Error("NO SUCH FOLDER!");
+    return files;
+}
+
+std::optional<std::vector<std::string>> JsonData::GetAllDirectories(const std::string& folder) {
+    Log::Info("<color=black>GetAllDirectories </color>" + folder);
+    auto folders = Files::ListFolders(folder);
+    if (!folders) {
+        Log::Error("NO SUCH FOLDER!");
+        return std::nullopt;
+    }
+    if (!folders->empty()) Log::Info(folders->front());
+    return folders;
+}
+
+bool JsonData::IsSafeName(const std::string& name, const std::string& what) {
+    bool safe = !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+                name.find('\0') == std::string::npos;
+    // "C:" and the like would name another drive on some systems.
+    if (safe && name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+        safe = false;
+    if (!safe) Log::Error("JsonData: refused the " + what + " \"" + name + "\" as a file or folder name: it would lead out of the data folder");
+    return safe;
+}

@@ -1,0 +1,87 @@
+// JsonData: the game's file store. Writes a plain record (any type with Fields and a default
+// constructor) as pretty-printed JSON and reads it back; no state, no cache.
+//
+// Files are replaced atomically through the engine's file writer, so an interrupted save leaves
+// the previous file. A file that exists but cannot be read as the record is moved aside to
+// "<file>.corrupt" (the next save must not destroy what may still be recovered) and the reader
+// gets a fresh record.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/data/Json.h"
+
+class JsonData {
+public:
+    // Appends ".json" unless the path already contains that text anywhere; writes the record.
+    // False (with an error line) when nothing was written; the old file is then untouched.
+    template <class T>
+    static bool Save(const std::string& path, const T* record) {
+        const std::string full = WithExtension(path);
+        if (!record) {
+            LogNullData();
+            return false;
+        }
+        return WriteText(full, dressup::ToJsonText(*record));
+    }
+    template <class T>
+    static bool Save(const std::string& path, const T& record) { return Save(path, &record); }
+    template <class T>
+    static bool Save(const std::string& folder, const std::string& fileName, const T* record) {
+        return Save(Join(folder, fileName), record);
+    }
+    template <class T>
+    static bool Save(const std::string& folder, const std::string& fileName, const T& record) {
+        return Save(Join(folder, fileName), &record);
+    }
+
+    // The record at the path (".json" appended unless contained); a fresh record when the file
+    // is missing (silently) or unusable (error line, file kept aside).
+    template <class T>
+    static T LoadFile(const std::string& path) {
+        const std::string full = WithExtension(path);
+        T record = CreateEmptyInstance<T>();
+        std::optional<std::string> text = ReadText(full);
+        if (!text) return record;
+        dressup::JsonReadContext ctx;
+        T read = CreateEmptyInstance<T>();
+        if (!dressup::FromJsonText(*text, read, ctx)) {
+            KeepAside(full, ctx.Describe());
+            return record;
+        }
+        return read;
+    }
+    template <class T>
+    static T LoadFile(const std::string& folder, const std::string& fileName) {
+        const std::string full = Join(folder, fileName.find(kExtension) == std::string::npos ? fileName + kExtension : fileName);
+        if (!FileExistsForLoad(full)) LogCannotLoad(full);
+        return LoadFile<T>(full);
+    }
+
+    // Full paths of the files directly in the folder; nothing (and an error line) when it is missing.
+    static std::optional<std::vector<std::string>> GetAllFiles(const std::string& folder);
+    // Full paths of the folders directly in it; nothing (and an error line) when it cannot be listed.
+    static std::optional<std::vector<std::string>> GetAllDirectories(const std::string& folder);
+    static JsonData InitSaver() { return JsonData(); }
+
+    // True when `name` can be one part of a path inside the data folder: not empty, no "/" or
+    // "\", not "." or "..", no drive letter. A refused name is logged with `what` it names.
+    static bool IsSafeName(const std::string& name, const std::string& what);
+
+    static constexpr const char* kExtension = ".json";
+
+private:
+    template <class T>
+    static T CreateEmptyInstance() { return T(); }
+
+    static std::string WithExtension(const std::string& path);
+    static std::string Join(const std::string& folder, const std::string& fileName);
+    static bool WriteText(const std::string& fullPath, const std::string& text);
+    static std::optional<std::string> ReadText(const std::string& fullPath);
+    static bool FileExistsForLoad(const std::string& fullPath);
+    static void KeepAside(const std::string& fullPath, const std::string& reason);
+    static void LogNullData();
+    static void LogCannotLoad(const std::string& fullPath);
+};
