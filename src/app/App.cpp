@@ -236,7 +236,7 @@ std::unique_ptr<AppSession> StartApp(int argc, char** argv, int& exitCode) {
     if (!s.loop.Start(std::move(lo), error)) {
         if (!error.empty()) std::fprintf(stderr, "dressup: %s\n", error.c_str());
         DevTools::screenshot = nullptr;
-        exitCode = SceneManager::failedLoads() > 0 ? 3 : 2;
+        exitCode = 2;
         return nullptr;
     }
     return session;
