@@ -14,6 +14,7 @@ void RegisterGameTypes() {
     // The demo scene's components.
     ComponentRegistry::Register<DemoSpinner>("DemoSpinner");
     ComponentRegistry::Register<DemoLogger>("DemoLogger");
+    ComponentRegistry::Register<DemoDraggable>("DemoDraggable");
     RegisterLevelsTypes();
     RegisterDragGameTypes();
     RegisterLayersTypes();

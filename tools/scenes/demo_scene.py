@@ -50,7 +50,7 @@ def main():
         sprite("Spinner", "Sprites/Bonus/Target_Base", "Items", 0, (5.0, -2.4, 0), [
             sprite("Wheel", "Sprites/Bonus/Target_Spinner", "Items", 1, (0, 0, 0),
                    extra=[{"type": "DemoSpinner", "degreesPerSecond": 45}])],
-            extra=[{"type": "BoxCollider2D", "size": [2.2, 2.2]}]),
+            extra=[{"type": "BoxCollider2D", "size": [2.2, 2.2]}, {"type": "DemoDraggable"}]),
         {"name": "Logger",
          "components": [{"type": "DemoLogger", "message": "Demo started", "target": "Spinner"}]},
         {"name": "Canvas",

@@ -58,7 +58,7 @@ const std::vector<Renderer*>& ActiveRenderers();
 const std::vector<SpriteMask*>& ActiveMasks();
 }  // namespace RenderModel
 
-// Component types (SpriteRenderer, TextMesh, SpriteMask, Animator) for scene data.
+// Component types (Camera, SpriteRenderer, TextMesh, SpriteMask, Animator) for scene data.
 void RegisterRenderComponents();
 // Resource loaders: Sprite and Texture (.png), Material (.mat), AnimatorController (.anim.json).
 void RegisterRenderResources();

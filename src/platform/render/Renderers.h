@@ -98,7 +98,7 @@ public:
 
 private:
     // UnitToWorld for an unchanged transform chain, sprite and flips (most sprites stand still).
-    mutable unsigned cachedVersion_ = ~0u;
+    mutable std::uint64_t cachedVersion_ = ~0ull;
     mutable const Sprite* cachedSprite_ = nullptr;
     mutable bool cachedFlipX_ = false, cachedFlipY_ = false;
     mutable Affine2 cachedUnitToWorld_;

@@ -1,0 +1,202 @@
+// The page around the game: fits the canvas to the window at the game's aspect, loads the program
+// and the first scene's asset packages behind a loading bar, keeps the data folder in the
+// browser's IndexedDB, fetches the other scenes' packages once the first frame shows.
+//
+// Query parameters (for tests and bug reports): scene=NAME starts there, script=URL plays a
+// play script (fetched into the program's files), dev=1 turns the developer tools on, pauseOn=PATH
+// holds the frames once the program has written that file (a test's screenshot moment).
+(function () {
+  "use strict";
+  const ASPECT = 1280 / 720;
+  const DATA_DIR = "/data";
+  const params = new URLSearchParams(location.search);
+  const canvas = document.getElementById("canvas");
+  const bar = document.querySelector("#bar > div");
+  const statusLine = document.getElementById("status");
+  const fullscreenButton = document.getElementById("fullscreen");
+  const started = performance.now();
+
+  // What a test or a person can read off the page.
+  const state = (window.dressup = {
+    firstFrameMs: null, exitCode: null, saves: 0, syncing: false, errors: [],
+    packagesLoaded: [], backgroundDone: false, frameStats: null,
+  });
+
+  function fit() {
+    const w = window.innerWidth, h = window.innerHeight;
+    let cw = w, ch = Math.round(w / ASPECT);
+    if (ch > h) { ch = h; cw = Math.round(h * ASPECT); }
+    canvas.style.width = cw + "px";
+    canvas.style.height = ch + "px";
+  }
+  fit();
+  // Added before the program's own resize handler, so it reads the new size.
+  window.addEventListener("resize", fit);
+
+  function fail(message) {
+    state.errors.push(message);
+    statusLine.textContent = message;
+    console.error(message);
+  }
+
+  // Audio may only start after a gesture: resume the context on the first touch, click or key.
+  function resumeAudio() {
+    const ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state === "suspended") ctx.resume();
+  }
+  for (const type of ["pointerdown", "touchend", "keydown"]) window.addEventListener(type, resumeAudio, true);
+
+  fullscreenButton.addEventListener("click", () => {
+    const stage = document.getElementById("stage");
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+    else if (stage.webkitRequestFullscreen) stage.webkitRequestFullscreen();
+    canvas.focus();
+  });
+
+  // Downloads with progress; `onBytes` gets each chunk's length.
+  async function download(url, onBytes) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(url + ": " + response.status);
+    if (!response.body || !response.body.getReader) {
+      const buffer = await response.arrayBuffer();
+      onBytes(buffer.byteLength);
+      return new Uint8Array(buffer);
+    }
+    const reader = response.body.getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      length += value.length;
+      onBytes(value.length);
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const c of chunks) { bytes.set(c, at); at += c.length; }
+    return bytes;
+  }
+
+  function install(pkg, bytes) {
+    for (const [path, offset, size] of pkg.files) {
+      const folder = path.substring(0, path.lastIndexOf("/"));
+      if (folder) FS.mkdirTree(folder);
+      FS.writeFile(path, bytes.subarray(offset, offset + size));
+    }
+    state.packagesLoaded.push(pkg.name);
+  }
+
+  // The data folder goes to IndexedDB after every write the program reports; writes that come
+  // while a copy is under way are taken by one more copy after it.
+  let syncAgain = false;
+  function syncData() {
+    if (state.syncing) { syncAgain = true; return; }
+    state.syncing = true;
+    FS.syncfs(false, (err) => {
+      state.syncing = false;
+      if (err) console.error("Saving to the browser's storage failed: " + err);
+      else state.saves++;
+      if (syncAgain) { syncAgain = false; syncData(); }
+    });
+  }
+  window.addEventListener("pagehide", () => { if (window.FS) syncData(); });
+
+  const args = ["--assets", "/assets", "--data-dir", DATA_DIR];
+  if (params.get("scene")) args.push("--scene", params.get("scene"));
+  if (params.get("dev") === "1") args.push("--dev");
+
+  let dataReady = null;  // resolved with the first packages' bytes
+  window.Module = {
+    canvas,
+    arguments: args,
+    print: (text) => console.log(text),
+    // The program's log goes to stderr; its error lines are the page's errors.
+    printErr: (text) => (text.startsWith("[error]") ? console.error(text) : console.log(text)),
+    preRun: [() => {
+      FS.mkdir(DATA_DIR);
+      FS.mount(IDBFS, {}, DATA_DIR);
+      Module.addRunDependency("saved-data");
+      FS.syncfs(true, (err) => {
+        if (err) console.error("Reading the browser's storage failed: " + err);
+        Module.removeRunDependency("saved-data");
+      });
+      Module.addRunDependency("first-assets");
+      dataReady.then(({ packages, script }) => {
+        for (const [pkg, bytes] of packages) install(pkg, bytes);
+        if (script !== null) {
+          FS.writeFile("/play.script", script);
+          Module.arguments.push("--script", "/play.script");
+        }
+        Module.removeRunDependency("first-assets");
+      }, (e) => fail("Loading failed: " + e.message));
+    }],
+    // Called by the program: after its first frame, after each file it wrote, at its end.
+    onFirstFrame() {
+      if (params.get("pauseOn")) watchForPause(params.get("pauseOn"));
+      state.firstFrameMs = performance.now() - started;
+      document.getElementById("loading").style.display = "none";
+      fullscreenButton.classList.add("shown");
+      canvas.focus();
+      loadRest();
+    },
+    onDataWritten() { syncData(); },
+    onFrameStats(frames, meanMs, maxMs) { state.frameStats = { frames, meanMs, maxMs }; },
+    onGameEnd(code) {
+      state.exitCode = code;
+      syncData();
+    },
+  };
+
+  // Stops the frames right after the one in which the program wrote `path`.
+  function watchForPause(path) {
+    Module.postMainLoop = () => {
+      if (state.paused || !FS.analyzePath(path).exists) return;
+      Module.pauseMainLoop();
+      state.paused = true;
+    };
+  }
+
+  let manifest = null, rest = [];
+  async function loadRest() {
+    for (const pkg of rest) {
+      try {
+        install(pkg, await download(pkg.url, () => {}));
+      } catch (e) {
+        fail("Loading " + pkg.name + " failed: " + e.message);
+        return;
+      }
+    }
+    state.backgroundDone = true;
+  }
+
+  async function start() {
+    manifest = await (await fetch("packages.json", { cache: "no-cache" })).json();
+    const pkgs = manifest.packages;
+    // The packages the first scene reads come first; the rest follows its first frame.
+    const firstScene = params.get("scene") || Object.keys(manifest.scenes)[0];
+    const needs = manifest.scenes[firstScene] || pkgs.map((p) => p.name);
+    const first = pkgs.filter((p) => needs.includes(p.name));
+    rest = pkgs.filter((p) => !first.includes(p));
+    const total = manifest.wasmBytes + first.reduce((n, p) => n + p.bytes, 0);
+    let got = 0;
+    const onBytes = (n) => {
+      got += n;
+      bar.style.width = Math.min(100, (100 * got) / total).toFixed(1) + "%";
+    };
+    const scriptUrl = params.get("script");
+    dataReady = Promise.all([
+      Promise.all(first.map(async (p) => [p, await download(p.url, onBytes)])),
+      scriptUrl ? fetch(scriptUrl, { cache: "no-cache" }).then((r) => r.text()) : Promise.resolve(null),
+    ]).then(([packages, script]) => ({ packages, script }));
+    dataReady.catch(() => {});
+    const wasm = await download(manifest.wasm, onBytes);
+    Module.wasmBinary = wasm;
+    const tag = document.createElement("script");
+    tag.src = manifest.program;
+    tag.onerror = () => fail("Loading the program failed");
+    document.body.appendChild(tag);
+  }
+  start().catch((e) => fail("Loading failed: " + e.message));
+})();
