@@ -3,7 +3,8 @@
 // browser's IndexedDB, fetches the other scenes' packages once the first frame shows.
 //
 // Query parameters (for tests and bug reports): scene=NAME starts there, script=URL plays a
-// play script (fetched into the program's files), dev=1 turns the developer tools on.
+// play script (fetched into the program's files), dev=1 turns the developer tools on, pauseOn=PATH
+// holds the frames once the program has written that file (a test's screenshot moment).
 (function () {
   "use strict";
   const ASPECT = 1280 / 720;
@@ -111,7 +112,8 @@
     canvas,
     arguments: args,
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    // The program's log goes to stderr; its error lines are the page's errors.
+    printErr: (text) => (text.startsWith("[error]") ? console.error(text) : console.log(text)),
     preRun: [() => {
       FS.mkdir(DATA_DIR);
       FS.mount(IDBFS, {}, DATA_DIR);
@@ -132,6 +134,7 @@
     }],
     // Called by the program: after its first frame, after each file it wrote, at its end.
     onFirstFrame() {
+      if (params.get("pauseOn")) watchForPause(params.get("pauseOn"));
       state.firstFrameMs = performance.now() - started;
       document.getElementById("loading").style.display = "none";
       fullscreenButton.classList.add("shown");
@@ -140,11 +143,20 @@
     },
     onDataWritten() { syncData(); },
     onFrameStats(frames, meanMs, maxMs) { state.frameStats = { frames, meanMs, maxMs }; },
-    onExit(code) {
+    onGameEnd(code) {
       state.exitCode = code;
       syncData();
     },
   };
+
+  // Stops the frames right after the one in which the program wrote `path`.
+  function watchForPause(path) {
+    Module.postMainLoop = () => {
+      if (state.paused || !FS.analyzePath(path).exists) return;
+      Module.pauseMainLoop();
+      state.paused = true;
+    };
+  }
 
   let manifest = null, rest = [];
   async function loadRest() {
@@ -162,9 +174,10 @@
   async function start() {
     manifest = await (await fetch("packages.json", { cache: "no-cache" })).json();
     const pkgs = manifest.packages;
-    // The boot package and the first scene's come first; the rest follows the first frame.
-    const firstScene = params.get("scene") || pkgs.find((p) => p.name !== "boot").name;
-    const first = pkgs.filter((p) => p.name === "boot" || p.name === firstScene);
+    // The packages the first scene reads come first; the rest follows its first frame.
+    const firstScene = params.get("scene") || Object.keys(manifest.scenes)[0];
+    const needs = manifest.scenes[firstScene] || pkgs.map((p) => p.name);
+    const first = pkgs.filter((p) => needs.includes(p.name));
     rest = pkgs.filter((p) => !first.includes(p));
     const total = manifest.wasmBytes + first.reduce((n, p) => n + p.bytes, 0);
     let got = 0;

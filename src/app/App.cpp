@@ -253,6 +253,7 @@ int FinishApp(std::unique_ptr<AppSession> session) {
     if (!saved) Log::Error("The preferences were not saved to " + Prefs::FilePath());
     DevTools::screenshot = nullptr;
     int result = s.script.result();
+    // A scripted or headless run that could not load a scene or keep its data did not do its work.
     const bool windowed = !s.options.headless && !s.options.offscreen;
     if (result == 0 && !windowed && (!saved || SceneManager::failedLoads() > 0)) result = 3;
     return result;

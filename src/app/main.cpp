@@ -1,3 +1,71 @@
 #include "app/App.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/data/Files.h"
+
+namespace {
+
+// The browser calls Frame once per display refresh; the page (web/page.js) hears of the first
+// frame (it hides the loading bar and fetches the other scenes' assets), of every file written
+// (it copies the data folder to IndexedDB) and of the end of the run.
+struct WebRun {
+    std::unique_ptr<dressup::AppSession> session;
+    int frames = 0;
+    double statsStart = 0, statsTotal = 0, statsMax = 0;
+    int statsFrames = 0;
+};
+
+void Frame(void* arg) {
+    WebRun& run = *static_cast<WebRun*>(arg);
+    const double start = emscripten_get_now();
+    const bool more = dressup::StepApp(*run.session);
+    const double ms = emscripten_get_now() - start;
+    if (!more) {
+        emscripten_cancel_main_loop();
+        const int code = dressup::FinishApp(std::move(run.session));
+        EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, code);
+        delete &run;
+        return;
+    }
+    if (++run.frames == 1) {
+        EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+        return;  // the first frame loads the scene: it is not counted in the frame times
+    }
+    run.statsTotal += ms;
+    run.statsMax = ms > run.statsMax ? ms : run.statsMax;
+    if (++run.statsFrames == 120) {
+        EM_ASM({ if (Module.onFrameStats) Module.onFrameStats($0, $1, $2); }, run.frames, run.statsTotal / 120,
+               run.statsMax);
+        run.statsFrames = 0;
+        run.statsTotal = run.statsMax = 0;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    dressup::Files::SetWriteObserver([](const std::string&) {
+        EM_ASM({ if (Module.onDataWritten) Module.onDataWritten(); });
+    });
+    int exitCode = 0;
+    auto run = std::make_unique<WebRun>();
+    run->session = dressup::StartApp(argc, argv, exitCode);
+    if (!run->session) {
+        EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, exitCode);
+        return exitCode;
+    }
+    // Paced by the display; main returns at once and the runtime stays alive.
+    emscripten_set_main_loop_arg(Frame, run.release(), 0, 0);
+    return 0;
+}
+
+#else
+
 int main(int argc, char** argv) { return dressup::RunApp(argc, argv); }
+
+#endif

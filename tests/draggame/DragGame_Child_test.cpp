@@ -380,3 +380,34 @@ TEST_F(ItemTest, RandomRestingPointLiesInTheTargetsOwnSquare) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scene data names a copy source by object path (a live object of the file) or by resource path
+// (a template); a name that is neither is reported and the rest loads.
+TEST_F(ItemTest, CopySourceInSceneDataIsALiveObjectOrATemplate) {
+    const std::string scene = R"({"objects": [
+        {"name": "Source", "components": [{"type": "DragGame_Child"}]},
+        {"name": "ByObject", "components": [{"type": "DragGame_Child", "isMultipleUse": true, "srcDragObject": "Source"}]},
+        {"name": "ByTemplate", "components": [{"type": "DragGame_Child", "isMultipleUse": true,
+                                              "srcDragObject": "Clothes/Character1/BodyDress_1"}]},
+        {"name": "Explicit", "components": [{"type": "DragGame_Child",
+                                            "srcDragObject": {"template": "Clothes/Character1/BodyDress_2"}}]},
+        {"name": "Broken", "components": [{"type": "DragGame_Child", "srcDragObject": "No/Such/Thing"}]}]})";
+    ASSERT_TRUE(LoadSceneText(scene, "CopySources"));
+    auto source = [](const char* name) { return Engine::Get().FindObject(name)->GetComponent<DragGame_Child>()->srcDragObject; };
+    EXPECT_EQ(source("ByObject").object.Get(), Engine::Get().FindObject("Source"));
+    ASSERT_NE(source("ByTemplate").templ, nullptr);
+    EXPECT_EQ(source("ByTemplate").templ->resourcePath, "Clothes/Character1/BodyDress_1");
+    ASSERT_NE(source("Explicit").templ, nullptr);
+    EXPECT_FALSE(source("Broken"));
+    EXPECT_TRUE(Log::Contains("No/Such/Thing"));
+    // The dump names the source the way the scene gave it.
+    const Json state = DumpState();
+    std::string dumped;
+    for (const Json& o : state)
+        if (o["name"] == "ByTemplate") dumped = o["components"][0]["srcDragObject"].dump();
+    EXPECT_EQ(dumped, R"({"template":"Clothes/Character1/BodyDress_1"})");
+}
+
+}  // namespace

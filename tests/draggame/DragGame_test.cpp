@@ -27,6 +27,11 @@ TEST_F(DragTest, CorrectDropFiresTheChannelsInOrderAndSnapsOntoTheTarget) {
         EXPECT_EQ(slot.currentHoldedChild.Get(), nullptr) << "handlers still see the old item";
     });
 
+    int updates = 0;
+    const auto updateToken = DragGame::OnDragUpdate.Add(*recorder, [&](DragGame_Child* c) {
+        EXPECT_EQ(c, &dress);
+        ++updates;
+    });
     Press({-3, 0});
     EXPECT_TRUE(game->pressed);
     EXPECT_EQ(game->hit(), &dress);
@@ -34,6 +39,8 @@ TEST_F(DragTest, CorrectDropFiresTheChannelsInOrderAndSnapsOntoTheTarget) {
     DragTo({3, 1}, 30);
     Run(60);  // let the item catch up with the pointer
     Release();
+    EXPECT_EQ(updates, 1 + 30 + 60) << "one update in every frame the button is held";
+    DragGame::OnDragUpdate.Remove(updateToken);
     EXPECT_EQ(recorder->lines, (Lines{"OnDragStartedOnePar(Dress)", "OnHoldedChildChanged(Slot_Dress,none,Dress)",
                                       "OnDropCorrect(Dress,Slot_Dress)"}));
     EXPECT_EQ(stateSeen, State::dropCorrect);
@@ -172,7 +179,7 @@ TEST_F(DragTest, OverlappingTargetsTheTopmostDrawnRightOneTakesTheItem) {
 
 // Sprites drawn by children rank their object, so an item whose picture is on a child still
 // lies above an item drawn lower.
-TEST_F(DragTest, DISABLED_AnItemDrawnByAChildSpriteRanksByThatSprite) {
+TEST_F(DragTest, AnItemDrawnByAChildSpriteRanksByThatSprite) {
     MakeItem("Plain", {0, 0}, 5);
     SceneObject& holder = engine().CreateObject("Drawn");
     holder.AddComponent<BoxCollider2D>();
@@ -184,16 +191,27 @@ TEST_F(DragTest, DISABLED_AnItemDrawnByAChildSpriteRanksByThatSprite) {
 }
 
 TEST_F(DragTest, PressAndReleaseInOneFrameIsANormalRelease) {
-    DragGame_Child& dress = MakeItem("Dress", {2, 0}, 3);
-    DragGame_Parent& slot = MakeTarget("Slot_Dress", {2, 0}, 0);
-    Configure();
-    PointAt({2, 0});
-    InputBackend::SetPointerDown(true);
-    InputBackend::SetPointerDown(false);
-    Run(3);
-    EXPECT_EQ(slot.currentHoldedChild.Get(), &dress);
-    EXPECT_FALSE(game->pressed);
-    EXPECT_EQ(recorder->Of("OnDropCorrect"), (Lines{"OnDropCorrect(Dress,Slot_Dress)"}));
+    for (bool sameFrame : {true, false}) {
+        SCOPED_TRACE(sameFrame ? "a tap within one frame" : "down and up between two samples");
+        TearDown();
+        SetUp();
+        DragGame_Child& dress = MakeItem("Dress", {2, 0}, 3);
+        DragGame_Parent& slot = MakeTarget("Slot_Dress", {2, 0}, 0);
+        Configure();
+        PointAt({2, 0});
+        if (sameFrame) {
+            InputBackend::Tap();
+            Run(1);
+        } else {
+            InputBackend::SetPointerDown(true);
+            InputBackend::SetPointerDown(false);
+            Run(2);
+        }
+        EXPECT_EQ(slot.currentHoldedChild.Get(), &dress);
+        EXPECT_FALSE(game->pressed);
+        EXPECT_EQ(recorder->lines, (Lines{"OnDragStartedOnePar(Dress)", "OnHoldedChildChanged(Slot_Dress,none,Dress)",
+                                          "OnDropCorrect(Dress,Slot_Dress)"}));
+    }
 }
 
 TEST_F(DragTest, UiButtonUnderThePointerStopsThePress) {

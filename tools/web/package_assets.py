@@ -2,15 +2,17 @@
 """Packs the assets for the web page, one package per scene, so the first scene's pictures and
 sounds arrive first and the others follow while it shows.
 
-Usage: tools/web/package_assets.py ASSETS OUTDIR
+Usage: tools/web/package_assets.py ASSETS OUTDIR [--program JS --wasm WASM]
 
 Writes OUTDIR/<name>.<hash>.pack (the files' bytes back to back) and OUTDIR/packages.json:
-  {"packages": [{"name", "url", "bytes", "files": [[path, offset, size], ...]}, ...]}
+  {"program": JS, "wasm": WASM, "wasmBytes": N, "scenes": {scene: [package names it reads]},
+   "packages": [{"name", "url", "bytes", "files": [[path, offset, size], ...]}, ...]}
 in loading order. "boot" holds what every run reads before its first scene (scenes, fonts,
 settings, what the start-up managers load); then each scene of scenes/build.json in order, with
 every resource its scene data names (templates followed), not already packed; "rest" holds the
 files no scene names, so every asset is somewhere.
 """
+import argparse
 import hashlib
 import json
 import os
@@ -104,10 +106,13 @@ def write_package(name, files, root, outdir):
 
 
 def main(argv):
-    if len(argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    root, outdir = argv[1], argv[2]
+    parser = argparse.ArgumentParser(description="Packs the assets for the web page.")
+    parser.add_argument("assets")
+    parser.add_argument("outdir")
+    parser.add_argument("--program", default="dressup.js")
+    parser.add_argument("--wasm", default="dressup.wasm")
+    args = parser.parse_args(argv[1:])
+    root, outdir = args.assets, args.outdir
     os.makedirs(outdir, exist_ok=True)
     for old in os.listdir(outdir):
         if old.endswith(".pack"):
@@ -122,13 +127,22 @@ def main(argv):
     boot = assets.closure(boot - {rel for rel in boot if rel.startswith("scenes/")}) | boot
     packed = set(boot)
     packages = [("boot", boot)]
+    closures = {}
     for scene in scenes:
-        files = assets.closure([f"scenes/{scene}.json"]) - packed
+        closures[scene] = assets.closure([f"scenes/{scene}.json"])
+        files = closures[scene] - packed
         packed |= files
         packages.append((scene, files))
     packages.append(("rest", set(assets.all) - packed))
+    packages = [(n, f) for n, f in packages if f]
+    # The packages a scene reads from: it may share files with scenes packed before it.
+    needs = {scene: [n for n, f in packages if n == "boot" or f & closures[scene]] for scene in scenes}
 
-    manifest = {"packages": [write_package(n, f, root, outdir) for n, f in packages if f]}
+    wasm_path = os.path.join(outdir, args.wasm)
+    manifest = {"program": args.program, "wasm": args.wasm,
+                "wasmBytes": os.path.getsize(wasm_path) if os.path.exists(wasm_path) else 0,
+                "scenes": needs,
+                "packages": [write_package(n, f, root, outdir) for n, f in packages]}
     tmp = os.path.join(outdir, "packages.json.tmp")
     with open(tmp, "w", encoding="utf-8") as f:
         json.dump(manifest, f, indent=1)

@@ -11,7 +11,7 @@ import math
 import svgkit as S
 import palette as P
 from svgkit import M, L, Q, C, f
-from body import darker, lighter, foot_d, cap_d, curls_d, bob_back_d, side_lock_d
+from body import darker, lighter, foot_d, cap_d, curls_d, bob_back_d, side_lock_d, temple_x
 
 OUT = P.OUTLINE
 B = P.BRIGHT
@@ -243,7 +243,10 @@ def top_hoodie(doc, b, c):
     for side in (-1, 1):
         items.append(trim(M(cx + side * 22 * k, y + 30 * k) + " " + L(cx + side * 26 * k, y + 110 * k), c["detail"], 7))
         items.append(S.circle(cx + side * 26 * k, y + 114 * k, 8 * k, c["detail"], width=4))
-    return neckline(doc, b, items, b.neck_hw + 6 * k, 26 * k, top=y + 4 * k)
+    # The neckline starts below the hood's top edge: close the hood's outline down to it.
+    hw = b.neck_hw + 6 * k
+    sides = [trim(M(cx + side * hw, y - 10 * k) + " " + L(cx + side * hw, y + 4 * k)) for side in (-1, 1)]
+    return neckline(doc, b, items, hw, 26 * k, top=y + 4 * k) + sides
 
 
 def top_cardigan(doc, b, c):
@@ -1339,9 +1342,17 @@ def hair_braids(doc, b, hc, tie):
 def hair_afro(doc, b, hc, tie=None):
     k = b.k
     side_y = b.mouth_y + 20 * k
-    big = curls_d(b, 64 * k, side_y, 30 * k) + " Z"
-    items = hair_style(doc, b, hc, [big], "curls", b.eye_y - 30 * k, behind_body=False)
-    for (dx, dy) in ((-0.6, -0.9), (0.0, -1.1), (0.6, -0.9), (-0.95, -0.3), (0.95, -0.3)):
+    # Below the cheeks the cloud curls back in under the jaw, so it never ends in a straight cut.
+    hx = temple_x(b, side_y, 64 * k)
+    jaw_y = b.head_cy + b.head_ry * 0.55
+    big = " ".join([curls_d(b, 64 * k, side_y, 30 * k),
+                    Q(b.cx + hx, side_y + 70 * k, b.cx + b.head_rx * 0.5, jaw_y),
+                    L(b.cx - b.head_rx * 0.5, jaw_y),
+                    Q(b.cx - hx, side_y + 70 * k, b.cx - hx, side_y), "Z"])
+    # The base hair's own hairline, so the base curls stay hidden under the cloud.
+    items = hair_style(doc, b, hc, [big], "round", b.eye_y - 40 * k, behind_body=False)
+    # Curl marks on the crown and low on the sides, clear of a cap's edge.
+    for (dx, dy) in ((-0.6, -0.9), (0.0, -1.1), (0.6, -0.9), (-1.0, 0.1), (1.0, 0.1)):
         x, y = b.cx + dx * (b.head_rx + 20 * k), b.head_cy + dy * (b.head_ry + 20 * k)
         items.append(S.stroke_path(M(x - 16 * k, y) + " " + Q(x, y - 18 * k, x + 16 * k, y), lighter(hc[0], 0.25), 5))
     if tie:
@@ -1369,20 +1380,25 @@ def hair_puffs(doc, b, hc, tie):
 
 
 def hair_hightop(doc, b, hc, tie=None):
+    """A high-top: close curls over the sides and a tall, round-cornered block on top."""
     k = b.k
     side_y = b.eye_y - 30 * k
     top = b.head_cy - b.head_ry - 130 * k
     w = b.head_rx + 16 * k
-    x0, x1 = b.cx - w, b.cx + w
-    n = 7
-    d = [M(x0, side_y), L(x0 + 10 * k, top + 40 * k)]
+    x0 = b.cx - w
+    sides = curls_d(b, 14 * k, side_y, 14 * k) + " Z"
+    # Tapering a little towards its soft, bumpy top, so it reads as hair rather than a box.
+    block_w, top_w = w * 0.9, w * 0.72
+    bottom = b.head_cy - b.head_ry * 0.1
+    block = S.rounded_polygon([(b.cx - block_w, bottom), (b.cx - top_w, top), (b.cx + top_w, top),
+                               (b.cx + block_w, bottom)], [20, 80 * k, 80 * k, 20])
+    bumps = []
+    n = 5
     for i in range(n):
-        xa = x0 + 10 * k + (2 * w - 20 * k) * i / n
-        xb = x0 + 10 * k + (2 * w - 20 * k) * (i + 1) / n
-        d.append(Q((xa + xb) / 2, top - 20 * k, xb, top + 40 * k if i < n - 1 else top + 40 * k))
-    d += [L(x1, side_y), "Z"]
-    mass = [" ".join(d)]
-    items = hair_style(doc, b, hc, mass, "round", side_y, behind_body=False)
+        xa = b.cx - top_w + 50 * k + (2 * top_w - 100 * k) * i / n
+        xb = b.cx - top_w + 50 * k + (2 * top_w - 100 * k) * (i + 1) / n
+        bumps.append(S.ellipse_d((xa + xb) / 2, top + 10 * k, (xb - xa) / 2 + 6 * k, 24 * k))
+    items = hair_style(doc, b, hc, [sides, block] + bumps, "round", side_y, behind_body=False)
     for i in range(4):
         x = b.cx - w * 0.6 + i * w * 0.4
         items.append(S.stroke_path(M(x - 14 * k, top + 80 * k) + " " + Q(x, top + 62 * k, x + 14 * k, top + 80 * k), lighter(hc[0], 0.25), 5))
