@@ -25,7 +25,8 @@ const char* const kSounds[] = {"btn_1", "wear", "drag_Start", "panel_Appear", "p
                                "music_Fantasyland", "music_Rainbow_Forest", "music_Summer_Shower"};
 constexpr int kCoinSounds = 13;
 const char* const kLanguages[] = {"English", "Russian", "Spanish", "Portuguese"};
-const char* const kTextKeys[] = {"loading", "need_Level", "Notenoughcoins", "WatchvideoADtoget", "coins"};
+const char* const kTextKeys[] = {"loading", "need_Level", "Notenoughcoins", "WatchvideoADtoget", "coins",
+                                 "coins_one", "coins_few", "coins_many"};
 const char* const kSoundFolders[] = {"Sounds/Multilanguage/Russian", "Sounds/NonLanguage"};
 
 // Collects the error lines written while it lives.
