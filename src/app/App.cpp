@@ -30,7 +30,8 @@ const char* kUsage =
     "  --headless          run without a window, with a fixed step\n"
     "  --offscreen         like --headless, but draw with the software renderer (screenshots)\n"
     "  --script FILE       play script to run (headless/offscreen); exit 0 ok, 1 expectation failed, 2 bad script\n"
-    "                      (a run without a window exits 3 when a scene could not load or nothing could be saved)\n"
+    "                      (without a window: 2 when the first scene cannot load, 3 when a later one failed\n"
+    "                      or nothing could be saved)\n"
     "  --frames N          stop after N frames (headless default without a script: 600)\n"
     "  --dt SECONDS        fixed frame time (default 1/60)\n"
     "  --scene NAME        start in this scene instead of the first\n"
@@ -145,8 +146,9 @@ struct AppSession::State {
 AppSession::AppSession(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 AppSession::~AppSession() {
-    // The sink writes into the file: it goes first.
+    // The sink writes into the file and the screenshot hook into the loop: both go first.
     if (state_ && state_->logSink) Log::RemoveSink(state_->logSink);
+    DevTools::screenshot = nullptr;
 }
 
 std::unique_ptr<AppSession> StartApp(int argc, char** argv, int& exitCode) {
@@ -235,7 +237,7 @@ std::unique_ptr<AppSession> StartApp(int argc, char** argv, int& exitCode) {
     if (!s.loop.Start(std::move(lo), error)) {
         if (!error.empty()) std::fprintf(stderr, "dressup: %s\n", error.c_str());
         DevTools::screenshot = nullptr;
-        exitCode = SceneManager::failedLoads() > 0 ? 3 : 2;
+        exitCode = 2;
         return nullptr;
     }
     return session;
@@ -253,8 +255,7 @@ int FinishApp(std::unique_ptr<AppSession> session) {
     DevTools::screenshot = nullptr;
     int result = s.script.result();
     // A scripted or headless run that could not load a scene or keep its data did not do its work.
-    const Options& o = s.options;
-    const bool windowed = !o.headless && !o.offscreen;
+    const bool windowed = !s.options.headless && !s.options.offscreen;
     if (result == 0 && !windowed && (!saved || SceneManager::failedLoads() > 0)) result = 3;
     return result;
 }

@@ -45,17 +45,9 @@ bool ClipNamed(const AudioHandler& h, const std::string& name) {
 
 }  // namespace
 
-void AudioController::OnCreate() {
-    ForgetEarlierRun();
-    instance = this;
-}
-
-void AudioController::ForgetEarlierRun() {
-    if (stateEngine_ != Engine::Get().instanceId()) ResetClassState();
-}
+void AudioController::OnCreate() { instance = this; }
 
 AudioHandlerRef AudioController::Play(const std::string& _name) {
-    ForgetEarlierRun();
     const AudioClip* found = nullptr;
     for (const AudioClip* clip : list_srcClips)
         if (clip && clip->name == _name) {
@@ -76,12 +68,10 @@ AudioHandlerRef AudioController::Play(const std::string& _name) {
 }
 
 int AudioController::StopSound(const std::string& snd_name) {
-    ForgetEarlierRun();
     return StopWhere([&](const AudioHandler& h) { return ClipNamed(h, snd_name); });
 }
 
 void AudioController::Release(bool leave_music) {
-    ForgetEarlierRun();
     // Without the flag every sound goes and the list is emptied; with it the music stays.
     for (const Ref<AudioHandler>& ref : list_CurClips) {
         AudioHandler* h = ref.Get();
@@ -102,17 +92,14 @@ void AudioController::Release(bool leave_music) {
 }
 
 void AudioController::Release(StreamGroup group) {
-    ForgetEarlierRun();
     StopWhere([&](const AudioHandler& h) { return h.curStreamGroup == group; });
 }
 
 bool AudioController::IsSoundPlaying(const std::string& _clipName) {
-    ForgetEarlierRun();
     return AnyPlaying([&](const AudioHandler& h) { return ClipNamed(h, _clipName); });
 }
 
 bool AudioController::IsSoundPlaying(StreamGroup group) {
-    ForgetEarlierRun();
     return AnyPlaying([&](const AudioHandler& h) { return h.curStreamGroup == group; });
 }
 
@@ -127,7 +114,6 @@ void AudioController::Auh_OnSoundCompleted(AudioHandler& _auh) {
 }
 
 void AudioController::CreateAtStartup() {
-    ForgetEarlierRun();
     for (const char* folder : {kVoicedFolder, kEffectsFolder})
         for (const AudioClip* clip : Resources::LoadAll<AudioClip>(folder)) list_srcClips.push_back(clip);
     SceneObject& obj = Engine::Get().CreateObject("__AUDIO__");
@@ -136,7 +122,6 @@ void AudioController::CreateAtStartup() {
 }
 
 void AudioController::ResetClassState() {
-    stateEngine_ = Engine::Get().instanceId();
     instance = nullptr;
     list_srcClips.clear();
     list_CurClips.clear();

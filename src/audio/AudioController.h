@@ -6,7 +6,6 @@
 // skips them.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "audio/StreamGroup.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 
 class AudioController : public dressup::Component {
 public:
@@ -47,13 +47,11 @@ public:
     // Start-up hook (after the first scene has loaded): loads every clip and makes the
     // persistent "__AUDIO__" object.
     static void CreateAtStartup();
-    // Forgets the class-level state (the clip pointers die with the resource cache). A fresh
-    // engine forgets it by itself at the next use, as a new run would start without it.
+    // Forgets the class-level state (the clip pointers die with the resource cache). Every
+    // fresh engine does this, as a new run starts without the earlier run's clips.
     static void ResetClassState();
 
 private:
-    // Drops the state of an earlier engine (a test's), whose clips may be gone.
-    static void ForgetEarlierRun();
-    static inline std::uint64_t stateEngine_ = 0;
+    static inline dressup::ResetHook resetClassState_{[] { ResetClassState(); }};
     void Auh_OnSoundCompleted(AudioHandler& _auh);
 };

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/Prefs.h"
 #include "platform/data/Resources.h"
@@ -40,7 +39,6 @@ bool AddEntries(const pugi::xml_node& node, const std::string& asset) {
 }  // namespace
 
 std::string TextTranslator::Translate(const std::string& _text) {
-    if (stateEngine_ != Engine::Get().instanceId()) ResetClassState();
     if (!translates) LoadXML(GetCurrentLanguage());
     const auto it = translates->find(_text);
     if (it != translates->end()) return it->second;
@@ -93,7 +91,6 @@ void TextTranslator::LoadXML(const std::string& _lang) {
 }
 
 void TextTranslator::ResetClassState() {
-    stateEngine_ = Engine::Get().instanceId();
     xmlDoc = std::make_unique<pugi::xml_document>();
     reader.clear();
     translates.reset();

@@ -7,7 +7,6 @@
 // entries at any depth.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 
 class TextTranslator : public dressup::Component {
 public:
@@ -31,11 +31,11 @@ public:
     // The language asset for a language's English name ("Ukrainian" -> "Russian").
     static std::string LanguageFor(const std::string& languageName);
 
-    // Forgets the dictionary, so the next lookup decides and loads again. A fresh engine (a new
-    // run, a test) forgets it by itself.
+    // Forgets the dictionary, so the next lookup decides and loads again. Every fresh engine
+    // (a new run, a test) does this.
     static void ResetClassState();
 
 private:
-    static inline std::uint64_t stateEngine_ = 0;
+    static inline dressup::ResetHook resetClassState_{[] { ResetClassState(); }};
     static void LoadXML(const std::string& _lang);
 };

@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include <tuple>
+
 #include "platform/audio/Audio.h"
 #include "platform/data/Prefs.h"
 #include "platform/data/Resources.h"
@@ -78,9 +80,8 @@ void InstallPlatform() {
                 const auto* r = dynamic_cast<const Renderer*>(c.get());
                 if (!r || !r->enabled()) continue;
                 const DrawOrder d{r->sortingLayerIndex(), r->sortingOrder, r->creationSequence()};
-                if (!top || d.layer > top->layer || (d.layer == top->layer && (d.order > top->order ||
-                    (d.order == top->order && d.sequence > top->sequence))))
-                    top = d;
+                const auto key = [](const DrawOrder& x) { return std::tuple(x.layer, x.order, x.sequence); };
+                if (!top || key(d) > key(*top)) top = d;
             }
             return true;
         });
