@@ -3,6 +3,10 @@
 #include "platform/scene/SceneData.h"
 #include "ui/ButtonBackground.h"
 #include "ui/ButtonBase.h"
+#include "ui/PanelAlign.h"
+#include "ui/PanelAlignController.h"
+#include "ui/ScrollerPanelController.h"
+#include "ui/Swipe.h"
 #include "ui/ButtonCancelWatchRewardedVideo.h"
 #include "ui/ButtonColor.h"
 #include "ui/ButtonDecTypeSelect.h"
@@ -19,6 +23,10 @@ namespace dressup {
 
 void RegisterUiTypes() {
     ComponentRegistry::Register<ButtonBase>("ButtonBase");
+    ComponentRegistry::Register<PanelAlign>("PanelAlign");
+    ComponentRegistry::Register<PanelAlignController>("PanelAlignController");
+    ComponentRegistry::Register<Quorvin::Swipe>("Swipe");
+    ComponentRegistry::Register<ScrollerPanelController>("ScrollerPanelController");
     ComponentRegistry::Register<ButtonMenu>("ButtonMenu");
     ComponentRegistry::Register<ButtonNextLevel>("ButtonNextLevel");
     ComponentRegistry::Register<ButtonTrash>("ButtonTrash");

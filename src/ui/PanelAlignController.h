@@ -1,49 +1,35 @@
-// PanelAlignController: the registry through which the game shows and hides its sliding panels.
-// Placeholder with only the operations the game calls; the panels' owner completes it.
+// PanelAlignController: the scene's one registry of sliding panels. It lists the panels that are
+// active when it is created (the list is never refreshed) and finds them by the clothing slot
+// they hold or by their object's name. Show operations take the first match, hide operations
+// every match.
 #pragma once
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "character/DecType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "ui/PanelAlign.h"
 
 class PanelAlignController : public dressup::Component {
 public:
+    // The scene's registry; none when the scene has none.
     static inline dressup::Ref<PanelAlignController> instance;
+    // Every active panel of the scene when the registry was created, in scene order.
     std::vector<dressup::Ref<PanelAlign>> list_Panels;
 
-    void OnCreate() override {
-        instance = this;
-        list_Panels.clear();
-        for (PanelAlign* p : dressup::FindObjectsOfType<PanelAlign>()) list_Panels.emplace_back(p);
-    }
-    void ShowPanel(DecType type) {
-        for (const auto& p : list_Panels)
-            if (p && p->curDecType == type) {
-                p->ShowPanel();
-                return;
-            }
-        dressup::Log::Error("Панель с типом " + DecTypeName(type) + " не найдена!", this);
-    }
-    void ShowPanel(const std::string& _name) {
-        for (const auto& p : list_Panels)
-            if (p && p->sceneObject().name == _name) {
-                p->ShowPanel();
-                return;
-            }
-        dressup::Log::Error("Панель с именем " + _name + " не найдена!", this);
-    }
-    void HidePanel(const std::string& _name) {
-        for (const auto& p : list_Panels)
-            if (p && p->sceneObject().name == _name) p->HidePanel();
-    }
-    void HideAllPanels() { HideAllPanels(std::vector<std::string>{}); }
-    void HideAllPanels(const std::vector<std::string>& except) {
-        for (const auto& p : list_Panels)
-            if (p && !p->isNeverHide && std::find(except.begin(), except.end(), p->sceneObject().name) == except.end())
-                p->HidePanel();
-    }
+    template <class V> void Fields(V& v) { v("list_Panels", list_Panels); }
+
+    void OnCreate() override;
+
+    // The first panel of that slot, with the "panel_Appear" sound.
+    void ShowPanel(DecType type);
+    // The first panel so named, without a sound.
+    void ShowPanel(const std::string& _name);
+    void HidePanel(DecType type);
+    void HidePanel(const std::string& _name);
+    // Every panel but the never-hiding ones (and, in the second form, those named in `except`).
+    void HideAllPanels();
+    void HideAllPanels(const std::vector<std::string>& except);
 };
