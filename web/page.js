@@ -108,6 +108,8 @@
   if (params.get("dev") === "1") args.push("--dev");
 
   let dataReady = null;  // resolved with the first packages' bytes
+  let lastFrameAt = null;
+  const frameGaps = [];
   window.Module = {
     canvas,
     arguments: args,
@@ -117,32 +119,51 @@
     preRun: [() => {
       FS.mkdir(DATA_DIR);
       FS.mount(IDBFS, {}, DATA_DIR);
-      Module.addRunDependency("saved-data");
-      FS.syncfs(true, (err) => {
-        if (err) console.error("Reading the browser's storage failed: " + err);
-        Module.removeRunDependency("saved-data");
-      });
       Module.addRunDependency("first-assets");
-      dataReady.then(({ packages, script }) => {
+      const saved = new Promise((resolve) => FS.syncfs(true, (err) => {
+        if (err) console.error("Reading the browser's storage failed: " + err);
+        resolve();
+      }));
+      Promise.all([dataReady, saved]).then(async ([{ packages, script }]) => {
         for (const [pkg, bytes] of packages) install(pkg, bytes);
+        // Saved outfits show on the first scene: their clothes come before it.
+        if (hasSavedOutfits()) {
+          for (const pkg of rest.filter((p) => withSaved.includes(p.name))) {
+            total += pkg.bytes;
+            install(pkg, await download(pkg.url, onBytes));
+            rest = rest.filter((p) => p !== pkg);
+          }
+        }
         if (script !== null) {
           FS.writeFile("/play.script", script);
           Module.arguments.push("--script", "/play.script");
         }
         Module.removeRunDependency("first-assets");
-      }, (e) => fail("Loading failed: " + e.message));
+      }).catch((e) => fail("Loading failed: " + e.message));
     }],
     // Called by the program: after its first frame, after each file it wrote, at its end.
     onFirstFrame() {
       if (params.get("pauseOn")) watchForPause(params.get("pauseOn"));
       state.firstFrameMs = performance.now() - started;
+      state.firstPackages = state.packagesLoaded.slice();
       document.getElementById("loading").style.display = "none";
       fullscreenButton.classList.add("shown");
       canvas.focus();
       loadRest();
     },
     onDataWritten() { syncData(); },
-    onFrameStats(frames, meanMs, maxMs) { state.frameStats = { frames, meanMs, maxMs }; },
+    // Time the program takes per frame (its own report) and between frames (the display's pace).
+    onFrameStats(frames, meanMs, maxMs) {
+      const gaps = frameGaps.splice(0);
+      const gapMean = gaps.reduce((a, b) => a + b, 0) / Math.max(1, gaps.length);
+      state.frameStats = { frames, meanMs, maxMs, intervalMs: gapMean, intervalMaxMs: Math.max(0, ...gaps) };
+    },
+    preMainLoop() {
+      const now = performance.now();
+      if (lastFrameAt !== null) frameGaps.push(now - lastFrameAt);
+      lastFrameAt = now;
+      if (frameGaps.length > 240) frameGaps.shift();
+    },
     onGameEnd(code) {
       state.exitCode = code;
       syncData();
@@ -158,7 +179,16 @@
     };
   }
 
-  let manifest = null, rest = [];
+  let manifest = null, rest = [], withSaved = [], total = 0, got = 0;
+  const onBytes = (n) => {
+    got += n;
+    bar.style.width = Math.min(100, (100 * got) / total).toFixed(1) + "%";
+  };
+
+  function hasSavedOutfits() {
+    const folder = DATA_DIR + "/" + manifest.savedOutfits;
+    return FS.analyzePath(folder).exists && FS.readdir(folder).some((n) => n.endsWith(".json"));
+  }
   async function loadRest() {
     for (const pkg of rest) {
       try {
@@ -179,12 +209,8 @@
     const needs = manifest.scenes[firstScene] || pkgs.map((p) => p.name);
     const first = pkgs.filter((p) => needs.includes(p.name));
     rest = pkgs.filter((p) => !first.includes(p));
-    const total = manifest.wasmBytes + first.reduce((n, p) => n + p.bytes, 0);
-    let got = 0;
-    const onBytes = (n) => {
-      got += n;
-      bar.style.width = Math.min(100, (100 * got) / total).toFixed(1) + "%";
-    };
+    withSaved = (manifest.scenesWithSavedOutfits || {})[firstScene] || [];
+    total = manifest.wasmBytes + first.reduce((n, p) => n + p.bytes, 0);
     const scriptUrl = params.get("script");
     dataReady = Promise.all([
       Promise.all(first.map(async (p) => [p, await download(p.url, onBytes)])),
