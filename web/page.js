@@ -18,9 +18,11 @@
 
   // What a test or a person can read off the page.
   const state = (window.dressup = {
-    firstFrameMs: null, exitCode: null, saves: 0, syncing: false, errors: [],
+    timeline: {}, firstFrameMs: null, exitCode: null, saves: 0, syncing: false, errors: [],
     packagesLoaded: [], backgroundDone: false, frameStats: null,
   });
+
+  function mark(what) { state.timeline[what] = Math.round(performance.now() - started); }
 
   function fit() {
     const w = window.innerWidth, h = window.innerHeight;
@@ -125,6 +127,7 @@
         resolve();
       }));
       Promise.all([dataReady, saved]).then(async ([{ packages, script }]) => {
+        mark("assets");
         for (const [pkg, bytes] of packages) install(pkg, bytes);
         // Saved outfits show on the first scene: their clothes come before it.
         if (hasSavedOutfits()) {
@@ -138,6 +141,7 @@
           FS.writeFile("/play.script", script);
           Module.arguments.push("--script", "/play.script");
         }
+        mark("main");
         Module.removeRunDependency("first-assets");
       }).catch((e) => fail("Loading failed: " + e.message));
     }],
@@ -145,6 +149,7 @@
     onFirstFrame() {
       if (params.get("pauseOn")) watchForPause(params.get("pauseOn"));
       state.firstFrameMs = performance.now() - started;
+      mark("firstFrame");
       state.firstPackages = state.packagesLoaded.slice();
       document.getElementById("loading").style.display = "none";
       fullscreenButton.classList.add("shown");
@@ -217,8 +222,30 @@
       scriptUrl ? fetch(scriptUrl, { cache: "no-cache" }).then((r) => r.text()) : Promise.resolve(null),
     ]).then(([packages, script]) => ({ packages, script }));
     dataReady.catch(() => {});
-    const wasm = await download(manifest.wasm, onBytes);
-    Module.wasmBinary = wasm;
+    // The program compiles while it downloads; the bar counts its bytes on the way.
+    Module.instantiateWasm = (imports, receive) => {
+      const counted = fetch(manifest.wasm).then((response) => {
+        if (!response.ok) throw new Error(manifest.wasm + ": " + response.status);
+        const reader = response.body.getReader();
+        const stream = new ReadableStream({
+          async pull(controller) {
+            const { done, value } = await reader.read();
+            if (done) return controller.close();
+            onBytes(value.length);
+            controller.enqueue(value);
+          },
+        });
+        return new Response(stream, { headers: { "Content-Type": "application/wasm" } });
+      });
+      const compiled = WebAssembly.instantiateStreaming
+        ? WebAssembly.instantiateStreaming(counted, imports)
+        : counted.then((r) => r.arrayBuffer()).then((b) => WebAssembly.instantiate(b, imports));
+      compiled.then((result) => {
+        mark("program");
+        receive(result.instance);
+      }, (e) => fail("Loading the program failed: " + e.message));
+      return {};
+    };
     const tag = document.createElement("script");
     tag.src = manifest.program;
     tag.onerror = () => fail("Loading the program failed");

@@ -73,8 +73,7 @@ class Browser:
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
         for a in ["--headless=new", "--no-sandbox", "--disable-dev-shm-usage", f"--user-data-dir={profile}",
                   f"--window-size={width},{height}", "--force-device-scale-factor=1",
-                  "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--hide-scrollbars",
-                  "--autoplay-policy=no-user-gesture-required"]:
+                  "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--hide-scrollbars"]:
             options.add_argument(a)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
@@ -255,6 +254,9 @@ def main():
         check("a mouse drag through the scaled canvas lands where the pointer let go", near(got, (-400, 150), 3 * unit + 1),
               str(got))
         check("that drop is saved while the game runs on", browser.saved_after(saves))
+        check("the first touch or click starts the sound",
+              browser.driver.execute_script("const c = Module.SDL2 && Module.SDL2.audioContext;"
+                                            "return c ? c.state : 'no audio context';") == "running")
         saves = browser.state("saves")
         browser.drag(world_to_css(rect, -4, 1.5), world_to_css(rect, 3, -1), touch=True)
         browser.wait("the touch drop", lambda: dropped_at(browser.log_text()) != got, 10)
@@ -283,7 +285,7 @@ def main():
                 "downloadThroughput": throughput or -1, "uploadThroughput": throughput or -1})
             browser.open(base)
             print(f"FIGURE first frame ({label}, first scene of the build list): "
-                  f"{browser.state('firstFrameMs'):.0f} ms", flush=True)
+                  f"{browser.state('firstFrameMs'):.0f} ms; timeline {browser.state('timeline')}", flush=True)
         browser.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
             "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         browser.wait("the other scenes' packages", lambda: browser.state("backgroundDone"), 60)
