@@ -19,6 +19,7 @@
 #include "platform/data/Files.h"
 #include "platform/data/Prefs.h"
 #include "platform/data/Resources.h"
+#include "platform/scene/SceneManager.h"
 
 namespace dressup {
 namespace {
@@ -29,6 +30,8 @@ const char* kUsage =
     "  --headless          run without a window, with a fixed step\n"
     "  --offscreen         like --headless, but draw with the software renderer (screenshots)\n"
     "  --script FILE       play script to run (headless/offscreen); exit 0 ok, 1 expectation failed, 2 bad script\n"
+    "                      (without a window: 2 when the first scene cannot load, 3 when a later one failed\n"
+    "                      or nothing could be saved)\n"
     "  --frames N          stop after N frames (headless default without a script: 600)\n"
     "  --dt SECONDS        fixed frame time (default 1/60)\n"
     "  --scene NAME        start in this scene instead of the first\n"
@@ -143,8 +146,9 @@ struct AppSession::State {
 AppSession::AppSession(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 AppSession::~AppSession() {
-    // The sink writes into the file: it goes first.
+    // The sink writes into the file and the screenshot hook into the loop: both go first.
     if (state_ && state_->logSink) Log::RemoveSink(state_->logSink);
+    DevTools::screenshot = nullptr;
 }
 
 std::unique_ptr<AppSession> StartApp(int argc, char** argv, int& exitCode) {
@@ -246,9 +250,14 @@ int FinishApp(std::unique_ptr<AppSession> session) {
     AppSession::State& s = session->state();
     // OnQuit may still change preferences: save after it.
     s.loop.Finish();
-    Prefs::Save();
+    const bool saved = Prefs::Save();
+    if (!saved) Log::Error("The preferences were not saved to " + Prefs::FilePath());
     DevTools::screenshot = nullptr;
-    return s.script.result();
+    int result = s.script.result();
+    // A scripted or headless run that could not load a scene or keep its data did not do its work.
+    const bool windowed = !s.options.headless && !s.options.offscreen;
+    if (result == 0 && !windowed && (!saved || SceneManager::failedLoads() > 0)) result = 3;
+    return result;
 }
 
 int RunApp(int argc, char** argv) {

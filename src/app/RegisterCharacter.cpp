@@ -1,10 +1,15 @@
 // Component types of src/character/ (character outfit and saved data).
 #include "app/Registry.h"
+#include "character/Character.h"
+#include "character/DecorItem.h"
 #include "platform/scene/SceneData.h"
 
 namespace dressup {
 
 void RegisterCharacterTypes() {
+    ComponentRegistry::Register<Character>("Character");
+    ComponentRegistry::Register<DecorItem>("DecorItem");
+    ComponentRegistry::Register<CharacterClothesSrc>("CharacterClothesSrc");
 }
 
 }  // namespace dressup

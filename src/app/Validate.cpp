@@ -25,7 +25,8 @@ const char* const kSounds[] = {"btn_1", "wear", "drag_Start", "panel_Appear", "p
                                "music_Fantasyland", "music_Rainbow_Forest", "music_Summer_Shower"};
 constexpr int kCoinSounds = 13;
 const char* const kLanguages[] = {"English", "Russian", "Spanish", "Portuguese"};
-const char* const kTextKeys[] = {"loading", "need_Level", "Notenoughcoins", "WatchvideoADtoget", "coins"};
+const char* const kTextKeys[] = {"loading", "need_Level", "Notenoughcoins", "WatchvideoADtoget", "coins",
+                                 "coins_one", "coins_few", "coins_many"};
 const char* const kSoundFolders[] = {"Sounds/Multilanguage/Russian", "Sounds/NonLanguage"};
 
 // Collects the error lines written while it lives.
@@ -67,8 +68,13 @@ void ValidateScenes(std::vector<std::string>& problems, std::vector<std::string>
             problems.push_back("scenes/" + name + ".json: the scene of the build list cannot be read");
             continue;
         }
-        Json doc = Json::parse(*text, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        Json doc;
+        std::string error;
+        if (!ParseJson(*text, doc, error)) {
+            problems.push_back("scenes/" + name + ".json: not valid JSON (" + error + ")");
+            continue;
+        }
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
             problems.push_back("scenes/" + name + ".json: not a scene file (expected {\"objects\": [...]})");
             continue;
         }
@@ -100,9 +106,10 @@ void ValidateTemplates(const std::string& folder, const std::string& resourcePat
             if (!json || anim) continue;
             auto text = Files::ReadAllText(f);
             if (!text) continue;
-            Json doc = Json::parse(*text, nullptr, false);
-            if (doc.is_discarded()) {
-                Log::Error("Template " + Files::Combine(resourcePath, name) + ": the file is not valid JSON");
+            Json doc;
+            std::string error;
+            if (!ParseJson(*text, doc, error)) {
+                Log::Error("Template " + Files::Combine(resourcePath, name) + ": the file is not valid JSON (" + error + ")");
                 continue;
             }
             if (!LooksLikeTemplate(doc)) continue;  // sprite notes and manifests are JSON too

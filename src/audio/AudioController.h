@@ -13,6 +13,7 @@
 #include "audio/StreamGroup.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 
 class AudioController : public dressup::Component {
 public:
@@ -46,10 +47,11 @@ public:
     // Start-up hook (after the first scene has loaded): loads every clip and makes the
     // persistent "__AUDIO__" object.
     static void CreateAtStartup();
-    // Forgets the class-level state (a fresh engine in tests; the clip pointers die with the
-    // resource cache).
+    // Forgets the class-level state (the clip pointers die with the resource cache). Every
+    // fresh engine does this, as a new run starts without the earlier run's clips.
     static void ResetClassState();
 
 private:
+    static inline dressup::ResetHook resetClassState_{[] { ResetClassState(); }};
     void Auh_OnSoundCompleted(AudioHandler& _auh);
 };

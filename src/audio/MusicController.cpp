@@ -2,35 +2,19 @@
 
 #include "audio/AudioController.h"
 #include "platform/core/Engine.h"
+#include "toolkit/Extensions.h"
 
 using namespace dressup;
 
 namespace Quorvin {
-namespace {
-
-// The names of `list` other than `except`, in order.
-std::vector<std::string> Except(const std::vector<std::string>& list, const std::string& except) {
-    std::vector<std::string> out;
-    for (const std::string& s : list)
-        if (s != except) out.push_back(s);
-    return out;
-}
-
-// One element at random; the empty text for an empty list.
-std::string RandomOne(const std::vector<std::string>& list) {
-    if (list.empty()) return {};
-    return list[static_cast<std::size_t>(Random::Range(0, static_cast<int>(list.size())))];
-}
-
-}  // namespace
 
 void MusicController::OnCreate() { instance = this; }
 
-void MusicController::OnStart() { PlayTrack(RandomOne(list_Music)); }
+void MusicController::OnStart() { PlayTrack(Extensions::RandomOne(list_Music)); }
 
 void MusicController::OnFrame() {
     if (AudioController::IsSoundPlaying(StreamGroup::MUSIC)) return;
-    PlayTrack(RandomOne(Except(list_Music, last)));
+    PlayTrack(Extensions::RandomOne(Extensions::Except(list_Music, last)));
 }
 
 void MusicController::PlayTrack(const std::string& name) {

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 
 namespace Quorvin {
 
 class MusicController : public dressup::Component {
 public:
     static inline dressup::Ref<MusicController> instance;
+    static inline dressup::ResetHook resetInstance_{[] { instance = nullptr; }};
 
     std::vector<std::string> list_Music{"music_Fantasyland", "music_Rainbow_Forest", "music_Summer_Shower"};
     // The track started last.

@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 
 class TextTranslator : public dressup::Component {
 public:
@@ -30,9 +31,11 @@ public:
     // The language asset for a language's English name ("Ukrainian" -> "Russian").
     static std::string LanguageFor(const std::string& languageName);
 
-    // Forgets the dictionary, so the next lookup decides and loads again (tests; a fresh run).
+    // Forgets the dictionary, so the next lookup decides and loads again. Every fresh engine
+    // (a new run, a test) does this.
     static void ResetClassState();
 
 private:
+    static inline dressup::ResetHook resetClassState_{[] { ResetClassState(); }};
     static void LoadXML(const std::string& _lang);
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 
 class ManagerAnalytics : public dressup::Component {
 public:
@@ -15,6 +16,7 @@ public:
     enum class ParamType : std::int32_t { Price = 0, TotalMoneyPerLevel = 1 };
 
     static inline dressup::Ref<ManagerAnalytics> instance;
+    static inline dressup::ResetHook resetInstance_{[] { instance = nullptr; }};
 
     void OnCreate() override;
 

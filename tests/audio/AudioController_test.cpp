@@ -204,5 +204,18 @@ TEST_F(AudioControllerTest, StartWithoutAClipDoesNothing) {
     EXPECT_NE(engine().FindObject("__SOUND[none]"), nullptr);
 }
 
+TEST_F(AudioControllerTest, FreshEngineStartsWithoutTheEarlierRunsClipsAndSounds) {
+    AudioController::Play("btn_1").Loop(true).Start();
+    Engine::Reset();
+    Resources::Clear();  // the earlier run's clips are gone
+    EXPECT_FALSE(AudioController::IsSoundPlaying("btn_1"));
+    EXPECT_FALSE(AudioController::Play("btn_1"));
+    EXPECT_TRUE(AudioController::list_srcClips.empty());
+    EXPECT_TRUE(AudioController::list_CurClips.empty());
+    EXPECT_FALSE(AudioController::instance);
+    StartAudio();
+    EXPECT_TRUE(AudioController::Play("btn_1"));
+}
+
 }  // namespace
 }  // namespace dressup

@@ -17,7 +17,6 @@ protected:
     void SetUp() override {
         SoundTestBase::SetUp();
         Random::Seed(7);
-        Quorvin::MusicController::instance = nullptr;
     }
     void StartMusic() {
         StartAudio();

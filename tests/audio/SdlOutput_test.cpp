@@ -55,7 +55,6 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         AudioController::ResetClassState();
-        Quorvin::MusicController::instance = nullptr;
         Resources::Clear();
         Resources::SetAssetsFolder(DRESSUP_ASSETS_DIR);
     }

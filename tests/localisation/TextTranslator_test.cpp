@@ -105,6 +105,8 @@ TEST_F(TextTranslatorTest, LanguageIsDecidedOnceARun) {
     EXPECT_EQ(TextTranslator::Translate("loading"), "Загрузка");
     Prefs::SetString("languageManual", "English");
     EXPECT_EQ(TextTranslator::Translate("loading"), "Загрузка");
+    Engine::Reset();  // the next run
+    EXPECT_EQ(TextTranslator::Translate("loading"), "Loading");
 }
 
 TEST_F(TextTranslatorTest, UnknownKeyGivesTheEmptyTextAndTheNextLookupStillWorks) {

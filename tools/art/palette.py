@@ -63,7 +63,7 @@ SCENERY.update({
     "sea": "#5CC6E8", "sea_far": "#8ADDF2", "foam": "#FFFFFF",
     "sand_dark": "#F5CF86",
     "night_top": "#2F3B7A", "night_bottom": "#6A6FC0", "night_hill": "#3E5A9A",
-    "night_hill_far": "#5470B5", "moon": "#FFF3B8", "window_glow": "#FFE27A",
+    "night_hill_far": "#5470B5", "night_glow": "#B4B8F0", "moon": "#FFF3B8", "window_glow": "#FFE27A",
     "stone": "#E3DAF2", "stone_dark": "#CBBDE6", "carpet": "#E0559E",
     "floor_light": "#F2D3B0",
 })

@@ -4,7 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/routine/Routine.h"
+#include "platform/routine/RoutineInternal.h"
 
 namespace dressup {
 
@@ -26,6 +26,8 @@ void Component::SetEnabled(bool on) {
     if (on) Engine::Get().ActivateComponent(*this);
     else Engine::Get().DeactivateComponent(*this);
 }
+
+bool Component::isDestroying() const { return destroyed_ || (owner_ && owner_->isDestroying()); }
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && enabledHook_ && owner_ && owner_->activeInHierarchy() && !owner_->isDestroying();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -29,10 +30,11 @@ public:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    // The base versions mark the component as not having the hook, so the frame loop stops
-    // calling it: an override must not call the base version.
-    virtual void OnFrame() { noFrameHook_ = true; }
-    virtual void OnAfterFrame() { noAfterFrameHook_ = true; }
+    // Every frame / after every frame's updates. Whether a class has them is decided when it is
+    // made (Make, AddComponent, the registry), from its declarations, so an override may call
+    // its base class's version freely.
+    virtual void OnFrame() {}
+    virtual void OnAfterFrame() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnQuit() {}
@@ -70,6 +72,32 @@ public:
     template <class T> T* GetComponentInParent() const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
+    // True from Destroy() of the component or its object until it is freed.
+    bool isDestroying() const override;
+
+    // Makes a component whose frame lists hold it only if T (or a class between T and Component)
+    // declares OnFrame / OnAfterFrame. Made any other way, a component is asked every frame.
+    template <class T, class... A> static std::unique_ptr<T> Make(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        c->hasFrameHook_ = DeclaresOnFrame<T>();
+        c->hasAfterFrameHook_ = DeclaresOnAfterFrame<T>();
+        return c;
+    }
+    template <class T> static constexpr bool DeclaresOnFrame() {
+        // &T::OnFrame names the closest declaration; a non-public one cannot be named, and is
+        // an override all the same.
+        if constexpr (requires { &T::OnFrame; })
+            return !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
+        else
+            return true;
+    }
+    template <class T> static constexpr bool DeclaresOnAfterFrame() {
+        if constexpr (requires { &T::OnAfterFrame; })
+            return !std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>;
+        else
+            return true;
+    }
+
 private:
     friend class SceneObject;
     friend class Engine;
@@ -81,7 +109,8 @@ private:
     bool started_ = false;     // OnStart has run
     bool enabledHook_ = false; // OnEnable ran and OnDisable has not yet
     bool startQueued_ = false;
-    bool noFrameHook_ = false, noAfterFrameHook_ = false;
+    bool destroyed_ = false;   // destroyed on its own (its object may live on)
+    bool hasFrameHook_ = true, hasAfterFrameHook_ = true;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<int> invokes_;
 };

@@ -3,13 +3,44 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
-#include "platform/routine/Routine.h"
+#include "platform/routine/RoutineInternal.h"
 
 namespace dressup {
 namespace {
 Engine* g_engine = nullptr;
 std::uint64_t g_engineCount = 0;
+
+struct ResetEntry {
+    int token;
+    std::string key;  // empty: added without one
+    std::function<void()> fn;
+};
+// Function-local: hooks are added from static initialisers of other files.
+std::vector<ResetEntry>& ResetHooks() {
+    static std::vector<ResetEntry> hooks;
+    return hooks;
+}
+int g_nextResetToken = 1;
 }  // namespace
+
+int Engine::AddResetHook(std::function<void()> fn) {
+    ResetHooks().push_back({g_nextResetToken, {}, std::move(fn)});
+    return g_nextResetToken++;
+}
+
+void Engine::SetResetHook(const std::string& key, std::function<void()> fn) {
+    for (ResetEntry& e : ResetHooks())
+        if (!key.empty() && e.key == key) {
+            e.fn = std::move(fn);
+            return;
+        }
+    ResetHooks().push_back({g_nextResetToken++, key, std::move(fn)});
+}
+
+void Engine::RemoveResetHook(int token) {
+    auto& v = ResetHooks();
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const ResetEntry& e) { return e.token == token; }), v.end());
+}
 
 Engine::Engine()
     : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
@@ -35,6 +66,10 @@ void Engine::Reset() {
     }
     RoutineScheduler::Clear();
     g_engine = new Engine();
+    // A copy: a hook may add or remove hooks.
+    const auto hooks = ResetHooks();
+    for (const ResetEntry& e : hooks)
+        if (e.fn) e.fn();
 }
 
 SceneObject& Engine::CreateObject(const std::string& name, Transform* parent) {
@@ -45,7 +80,8 @@ SceneObject& Engine::CreateObject(const std::string& name, Transform* parent) {
 }
 
 SceneObject& Engine::CreateObjectForLoading(const std::string& name, Transform* parent, Scene* scene) {
-    Scene& s = scene ? *scene : parent ? *parent->sceneObject().scene() : *active_;
+    // A child always lives in its parent's scene.
+    Scene& s = parent ? *parent->sceneObject().scene() : scene ? *scene : *active_;
     auto obj = std::unique_ptr<SceneObject>(new SceneObject(name, s));
     SceneObject& o = *obj;
     o.constructing_ = true;
@@ -62,13 +98,17 @@ SceneObject& Engine::CreateObjectForLoading(const std::string& name, Transform* 
     return o;
 }
 
-void Engine::ActivateLoaded(SceneObject& root) {
-    // Clear the loading mark on the whole subtree first, so hooks see a complete tree.
+void Engine::ActivateLoaded(SceneObject& root) { ActivateLoaded(std::vector<SceneObject*>{&root}); }
+
+void Engine::ActivateLoaded(const std::vector<SceneObject*>& roots) {
+    // Clear the loading mark on every tree first, so hooks see the whole file (the main camera
+    // listed after them included).
     std::vector<SceneObject*> order;
-    root.WalkTree(true, [&](const SceneObject& o) {
-        order.push_back(const_cast<SceneObject*>(&o));
-        return true;
-    });
+    for (SceneObject* root : roots)
+        root->WalkTree(true, [&](const SceneObject& o) {
+            order.push_back(const_cast<SceneObject*>(&o));
+            return true;
+        });
     for (SceneObject* o : order) {
         o->constructing_ = false;
         const Transform* p = o->transform_.parent();
@@ -149,6 +189,7 @@ void Engine::DestroyObjectNow(SceneObject& obj) {
 
 void Engine::DestroyComponentNow(Component& c) {
     if (std::find(componentsToFree_.begin(), componentsToFree_.end(), &c) != componentsToFree_.end()) return;
+    c.destroyed_ = true;
     DeactivateComponent(c);
     c.enabled_ = false;
     if (c.created_) {
@@ -163,22 +204,28 @@ void Engine::DontDestroyOnLoad(SceneObject& obj) {
     SceneObject& root = rootT->sceneObject();
     Scene* from = root.scene_;
     if (from == persistent_.get()) return;
+    MoveSubtree(root, *persistent_);
+    auto& roots = from->rootOrder_;
+    roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
+    persistent_->rootOrder_.push_back(&root);
+}
+
+void Engine::MoveSubtree(SceneObject& top, Scene& to) {
     std::vector<SceneObject*> order;
-    root.WalkTree(true, [&](const SceneObject& o) {
+    top.WalkTree(true, [&](const SceneObject& o) {
         order.push_back(const_cast<SceneObject*>(&o));
         return true;
     });
     for (SceneObject* o : order) {
+        Scene* from = o->scene_;
+        if (from == &to) continue;
         auto& src = from->objects_;
         auto it = std::find_if(src.begin(), src.end(), [&](const auto& p) { return p.get() == o; });
         if (it == src.end()) continue;
-        persistent_->objects_.push_back(std::move(*it));
+        to.objects_.push_back(std::move(*it));
         src.erase(it);
-        o->scene_ = persistent_.get();
+        o->scene_ = &to;
     }
-    auto& roots = from->rootOrder_;
-    roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
-    persistent_->rootOrder_.push_back(&root);
 }
 
 void Engine::Unregister(SceneObject& obj) {
@@ -236,6 +283,18 @@ void Engine::FreeDestroyed() {
 
 Scene& Engine::ReplaceActiveScene(const std::string& name) {
     for (SceneObject* root : active_->roots()) DestroyObjectNow(*root);
+    // Whatever the scene still owns goes the same way (hooks, then unhooked from its parent),
+    // never freed behind the back of a tree that points at it; hooks may make or move objects,
+    // so look again after each.
+    for (bool again = true; again;) {
+        again = false;
+        for (const auto& o : active_->objects_)
+            if (!o->destroying_) {
+                DestroyObjectNow(*o);
+                again = true;
+                break;
+            }
+    }
     FreeDestroyed();
     active_ = std::make_unique<Scene>(name);
     return *active_;
@@ -328,8 +387,8 @@ void Engine::RebuildHookLists() {
     afterList_.clear();
     for (SceneObject* o : all_) {
         for (const auto& c : o->components_) {
-            if (!c->noFrameHook_) frameList_.push_back(c.get());
-            if (!c->noAfterFrameHook_) afterList_.push_back(c.get());
+            if (c->hasFrameHook_) frameList_.push_back(c.get());
+            if (c->hasAfterFrameHook_) afterList_.push_back(c.get());
         }
     }
 }
@@ -348,21 +407,16 @@ void Engine::Step(float dt) {
     if (hookListsDirty_) RebuildHookLists();
     for (std::size_t i = 0, n = frameList_.size(); i < n; ++i) {
         Component& c = *frameList_[i];
-        if (!c.started_ || !c.enabledHook_ || c.noFrameHook_ || !c.owner_->activeInHierarchy_ || c.owner_->destroying_)
-            continue;
+        if (!c.started_ || !c.enabledHook_ || !c.owner_->activeInHierarchy_ || c.owner_->destroying_) continue;
         c.OnFrame();
-        if (c.noFrameHook_) hookListsDirty_ = true;  // it turned out not to have one
     }
     RoutineScheduler::ResumeFrameWaits(frameCount_, time_);  // 4
     RunInvokes();
     if (hookListsDirty_) RebuildHookLists();                  // 5
     for (std::size_t i = 0, n = afterList_.size(); i < n; ++i) {
         Component& c = *afterList_[i];
-        if (!c.started_ || !c.enabledHook_ || c.noAfterFrameHook_ || !c.owner_->activeInHierarchy_ ||
-            c.owner_->destroying_)
-            continue;
+        if (!c.started_ || !c.enabledHook_ || !c.owner_->activeInHierarchy_ || c.owner_->destroying_) continue;
         c.OnAfterFrame();
-        if (c.noAfterFrameHook_) hookListsDirty_ = true;
     }
     RunHooks(FramePhase::Collisions);                       // 6
     RunHooks(FramePhase::Render);

@@ -34,8 +34,16 @@ enum class FramePhase { Input, Collisions, Render, EndOfFrame, SceneLoad, Quit }
 class Engine {
 public:
     static Engine& Get();
-    // Frees every object and scene and starts a fresh run (tests; a new headless run).
+    // Frees every object and scene and starts a fresh run (tests; a new headless run), then runs
+    // the reset hooks in the order they were added.
     static void Reset();
+    // Class-level state (instances, counters, class-level event channels) that must start
+    // fresh with every engine: `fn` runs at every Reset, once the new engine exists. Hooks stay
+    // across resets. A key replaces the hook added earlier under it, so a registration that
+    // runs again (a module set up for each test) does not pile up copies.
+    static int AddResetHook(std::function<void()> fn);
+    static void SetResetHook(const std::string& key, std::function<void()> fn);
+    static void RemoveResetHook(int token);
 
     // --- scenes ---
     Scene& activeScene() { return *active_; }
@@ -52,6 +60,8 @@ public:
     // Ends loading of a subtree made by CreateObjectForLoading: OnCreate/OnEnable run for every
     // active object in tree order.
     void ActivateLoaded(SceneObject& root);
+    // The same for several trees made together (a scene file): all are complete before any hook.
+    void ActivateLoaded(const std::vector<SceneObject*>& roots);
     // Destroys an object (with its children) or a component: OnDisable and OnDestroy run now,
     // it is freed at the end of the frame, and its Refs read none from then on.
     void Destroy(Object* target);
@@ -90,14 +100,15 @@ public:
     std::mt19937& rng() { return rng_; }
     void Seed(std::uint32_t seed) { rng_.seed(seed); }
 
-    // --- internal, for Component/SceneObject/routines ---
+private:
+    friend class Component;
+    // Hooks of a component whose object became active / inactive, or that was (dis)enabled.
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
     int AddInvoke(Component& owner, std::function<void()> op, float delay, float period);
     void ComponentsChanged() { hookListsDirty_ = true; }
     void CancelInvoke(int token);
 
-private:
     Engine();
     ~Engine();
     void DestroyObjectNow(SceneObject& obj);
@@ -107,6 +118,8 @@ private:
     void RunStarts();
     void RunInvokes();
     void Unregister(SceneObject& obj);
+    // Hands the objects of a subtree to another scene's storage (the tree itself is unchanged).
+    void MoveSubtree(SceneObject& top, Scene& to);
     friend class SceneObject;
 
     std::unique_ptr<Scene> active_, persistent_;
@@ -141,6 +154,12 @@ private:
     double time_ = 0, unscaledTime_ = 0;
     bool quitRequested_ = false, quitDone_ = false;
     std::mt19937 rng_;
+};
+
+// Adds a reset hook when constructed, for class-level state kept in a static:
+//   static inline ResetHook resetInstance_{[] { instance = nullptr; }};
+struct ResetHook {
+    explicit ResetHook(std::function<void()> fn) { Engine::AddResetHook(std::move(fn)); }
 };
 
 // Shortcuts the game uses.

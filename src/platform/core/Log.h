@@ -1,4 +1,5 @@
-// Debug log: information and error lines with an optional context object.
+// Debug log: information and error lines with an optional context object. Safe to call from
+// any thread; sinks are called one line at a time, on the thread that logged it.
 // Lines are kept in memory (play scripts' expect-log and tests read them) and passed to sinks
 // (stderr, the --log file). Rich-text colour tags such as "<color=red>" stay part of the text.
 #pragma once
@@ -30,8 +31,8 @@ using Sink = std::function<void(const LogLine&)>;
 int AddSink(Sink sink);
 void RemoveSink(int token);
 
-// Every line since start (or the last ClearHistory), oldest first.
-const std::vector<LogLine>& History();
+// A copy of every line since start (or the last ClearHistory), oldest first.
+std::vector<LogLine> History();
 void ClearHistory();
 // True when some line so far contains `fragment`.
 bool Contains(std::string_view fragment);

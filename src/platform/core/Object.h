@@ -18,6 +18,9 @@ public:
     // One line naming the object for log lines ("Canvas/Panel (UIButton)").
     virtual std::string DescribeForLog() const = 0;
 
+    // True once the object (or what it belongs to) is being destroyed: it gets no more calls.
+    virtual bool isDestroying() const { return false; }
+
     // Shared with every Ref to this object; reads null once the object is freed.
     const std::shared_ptr<Object*>& LifeCell() const { return cell_; }
 

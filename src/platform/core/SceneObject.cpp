@@ -57,7 +57,17 @@ void SceneObject::OnParentChanged() {
     auto& roots = scene_->rootOrder_;
     roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
     if (!p) roots.push_back(this);
+    // A subtree belongs to its root's scene: under a persistent parent it must survive the next
+    // scene load, under a scene object it must go with it.
+    else if (Scene* target = p->sceneObject().scene_; target != scene_) Engine::Get().MoveSubtree(*this, *target);
     RefreshActiveInHierarchy();
+}
+
+void SceneObject::SetRootSiblingIndex(int index) {
+    auto& roots = scene_->rootOrder_;
+    roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+    index = std::clamp(index, 0, static_cast<int>(roots.size()));
+    roots.insert(roots.begin() + index, this);
 }
 
 int SceneObject::RootSiblingIndex() const {

@@ -34,7 +34,7 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
     // True from Destroy() until the object is freed at the end of the frame.
-    bool isDestroying() const { return destroying_; }
+    bool isDestroying() const override { return destroying_; }
     // True while a loader is still filling the object in (no hooks run yet).
     bool isLoading() const { return constructing_; }
     // Order of creation across all scenes of the run (the frame order).
@@ -42,7 +42,7 @@ public:
 
     // Adds a component; on an active object its OnCreate and OnEnable run at once.
     template <class T, class... A> T& AddComponent(A&&... args) {
-        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        auto c = T::template Make<T>(std::forward<A>(args)...);
         T& ref = *c;
         AttachComponent(std::move(c), "");
         return ref;
@@ -113,6 +113,7 @@ private:
     SceneObject(std::string objectName, Scene& owner);
     void OnParentChanged();
     int RootSiblingIndex() const;
+    void SetRootSiblingIndex(int index);
     void RefreshActiveInHierarchy();
 
     Transform transform_{*this};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 
 namespace dressup {
@@ -9,9 +10,10 @@ namespace dressup {
 Transform::~Transform() = default;
 
 std::string Transform::DescribeForLog() const { return owner_->DescribeForLog(); }
+bool Transform::isDestroying() const { return owner_->isDestroying(); }
 
 namespace {
-unsigned g_versionCounter = 1;
+std::uint64_t g_versionCounter = 1;
 }
 
 void Transform::Invalidate() {
@@ -19,14 +21,14 @@ void Transform::Invalidate() {
     selfVersion_ = ++g_versionCounter;
 }
 
-unsigned Transform::version() const {
-    unsigned v = selfVersion_;
+std::uint64_t Transform::version() const {
+    std::uint64_t v = selfVersion_;
     for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->selfVersion_);
     return v;
 }
 
 const Transform::Cache& Transform::World() const {
-    const unsigned v = version();
+    const std::uint64_t v = version();
     if (cache_.version == v) return cache_;
     if (!parent_) {
         cache_.position = localPosition_;
@@ -91,7 +93,12 @@ Affine2 Transform::LocalToWorld2D() const {
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (newParent == parent_) return;
-    if (newParent && (newParent == this || newParent->IsChildOf(*this))) return;  // no cycles
+    if (newParent && (newParent == this || newParent->IsChildOf(*this))) {
+        Log::Error("SetParent refused: " + newParent->DescribeForLog() +
+                       " is this object or below it, which would make a cycle; the parent stays as it was",
+                   this);
+        return;
+    }
     const Vector3 wp = position();
     const Quaternion wr = rotation();
     const Vector3 ws = lossyScale();
@@ -123,7 +130,10 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!parent_) return;
+    if (!parent_) {
+        owner_->SetRootSiblingIndex(index);
+        return;
+    }
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));

@@ -3,6 +3,7 @@
 // chain changes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ public:
 
     SceneObject& sceneObject() const { return *owner_; }
     std::string DescribeForLog() const override;
+    bool isDestroying() const override;
 
     // Local values (relative to the parent).
     Vector3 localPosition() const { return localPosition_; }
@@ -47,12 +49,15 @@ public:
     Affine2 LocalToWorld2D() const;
 
     // Hierarchy. Re-parenting with keepWorld keeps the world position, rotation and scale.
+    // The subtree moves to the new root's scene (under a persistent object it survives scene
+    // loads). A parent that is this object or below it is refused with an error line.
     Transform* parent() const { return parent_; }
     void SetParent(Transform* newParent, bool keepWorld = true);
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
     int GetSiblingIndex() const;
+    // Position among the siblings (the scene's roots for a root), clamped to the list.
     void SetSiblingIndex(int index);
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -61,13 +66,13 @@ public:
     // Direct child by name (not recursive); nullptr when none.
     Transform* Find(const std::string& name) const;
 
-    // Bumped on every change of this transform or one above it.
-    unsigned version() const;
+    // Bumped on every change of this transform or one above it; 64 bits, so it never wraps.
+    std::uint64_t version() const;
 
 private:
     friend class Engine;
     struct Cache {
-        unsigned version = ~0u;
+        std::uint64_t version = ~0ull;
         Vector3 position, scale{1, 1, 1};
         Quaternion rotation;
         Affine2 affine;
@@ -82,9 +87,8 @@ private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
-    unsigned selfVersion_ = 0;
+    std::uint64_t selfVersion_ = 0;
     mutable Cache cache_;
-    mutable unsigned cachedParentVersion_ = ~0u;
 };
 
 }  // namespace dressup

@@ -45,6 +45,32 @@ Ctx OpenHeader(std::span<const std::uint8_t> bytes, spng_ihdr& ihdr, std::string
     return ctx;
 }
 
+// Checked before the pixel buffer exists: a 72-byte file may claim 16384 x 16384.
+bool Affordable(const spng_ihdr& ihdr, std::size_t fileSize, std::string& error) {
+    const std::int64_t w = ihdr.width, h = ihdr.height;
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    if (w * h > kMaxImagePixels) {
+        error = "PNG of " + size + " pixels is larger than the " + std::to_string(kMaxImagePixels) + " allowed";
+        return false;
+    }
+    int channels = 1;
+    switch (ihdr.color_type) {
+        case SPNG_COLOR_TYPE_TRUECOLOR: channels = 3; break;
+        case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA: channels = 2; break;
+        case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA: channels = 4; break;
+        default: channels = 1; break;
+    }
+    const std::int64_t rowBytes = (w * channels * ihdr.bit_depth + 7) / 8;
+    // Deflate expands at most about 1032 times (a 258-byte match in two bits).
+    constexpr std::int64_t kMostExpansion = 1032;
+    if (h * rowBytes > static_cast<std::int64_t>(fileSize) * kMostExpansion) {
+        error = "PNG claims " + size + " pixels but the file of " + std::to_string(fileSize) +
+                " bytes cannot hold them";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 PngInfo ReadPngInfo(std::span<const std::uint8_t> bytes) {
@@ -61,6 +87,7 @@ Image DecodePng(std::span<const std::uint8_t> bytes) {
     spng_ihdr ihdr{};
     Ctx ctx = OpenHeader(bytes, ihdr, image.error);
     if (!ctx) return image;
+    if (!Affordable(ihdr, bytes.size(), image.error)) return image;
     std::size_t size = 0;
     int err = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size);
     if (err) {

@@ -37,5 +37,8 @@ std::vector<std::uint8_t> EncodePng(const std::uint8_t* rgba, int width, int hei
 
 // Largest accepted width or height; larger headers are rejected before any allocation.
 constexpr int kMaxImageSide = 16384;
+// Largest accepted picture (8192 x 4096, 128 MiB decoded): a bigger one fails, the run goes on.
+// A header is also refused when its pixels could not come out of a file that small.
+constexpr std::int64_t kMaxImagePixels = std::int64_t{8192} * 4096;
 
 }  // namespace dressup

@@ -56,6 +56,8 @@ std::string JsonTypeName(const ordered_json& j) {
     return "unknown";
 }
 
+std::string JsonTypeName(const nlohmann::json& j) { return j.type_name(); }
+
 namespace {
 
 // Builds the document like the library's own parser but keeps the error text instead of
@@ -65,7 +67,7 @@ namespace {
 template <class BasicJson>
 class LimitedSax {
 public:
-    explicit LimitedSax(BasicJson& root) : dom_(root, false) {}
+    LimitedSax(BasicJson& root, std::size_t maxMembers) : dom_(root, false), maxMembers_(maxMembers) {}
     using number_integer_t = typename BasicJson::number_integer_t;
     using number_unsigned_t = typename BasicJson::number_unsigned_t;
     using number_float_t = typename BasicJson::number_float_t;
@@ -85,7 +87,7 @@ public:
         return dom_.start_object(n);
     }
     bool key(string_t& k) {
-        if (++members_.back() > kJsonMaxMembers) {
+        if (++members_.back() > maxMembers_) {
             limit_ = Limit::Members;
             return false;
         }
@@ -125,13 +127,14 @@ private:
         return true;
     }
     nlohmann::detail::json_sax_dom_parser<BasicJson> dom_;
+    std::size_t maxMembers_;
     std::size_t depth_ = 0;
     std::vector<std::size_t> members_;
 };
 
 // "line L, column C" of the place where the limit was passed (the sax interface gives no
 // positions, so the text is scanned again; this only happens for a refused file).
-std::string WhereLimitPassed(std::string_view text, bool depth) {
+std::string WhereLimitPassed(std::string_view text, bool depth, std::size_t maxMembers) {
     std::size_t line = 1, column = 0, level = 0;
     bool inString = false, escaped = false;
     std::vector<std::size_t> members;
@@ -153,7 +156,7 @@ std::string WhereLimitPassed(std::string_view text, bool depth) {
             inString = true;
             if (!depth && !expectKey.empty() && expectKey.back()) {
                 expectKey.back() = false;
-                if (++members.back() > kJsonMaxMembers) break;
+                if (++members.back() > maxMembers) break;
             }
         } else if (ch == '{' || ch == '[') {
             if (depth && ++level > kJsonMaxDepth) break;
@@ -171,17 +174,17 @@ std::string WhereLimitPassed(std::string_view text, bool depth) {
 }
 
 template <class BasicJson>
-bool ParseLimited(std::string_view text, BasicJson& out, std::string& error) {
+bool ParseLimited(std::string_view text, BasicJson& out, std::string& error, std::size_t maxMembers) {
     BasicJson root;
-    LimitedSax<BasicJson> sax(root);
+    LimitedSax<BasicJson> sax(root, maxMembers);
     const bool ok = BasicJson::sax_parse(text.begin(), text.end(), &sax);
     if (!ok) {
         using Limit = typename LimitedSax<BasicJson>::Limit;
         if (sax.limit_ == Limit::Depth)
-            error = WhereLimitPassed(text, true) + ": values nested more than " + std::to_string(kJsonMaxDepth) +
+            error = WhereLimitPassed(text, true, maxMembers) + ": values nested more than " + std::to_string(kJsonMaxDepth) +
                     " deep";
         else if (sax.limit_ == Limit::Members)
-            error = WhereLimitPassed(text, false) + ": an object with more than " + std::to_string(kJsonMaxMembers) +
+            error = WhereLimitPassed(text, false, maxMembers) + ": an object with more than " + std::to_string(maxMembers) +
                     " members";
         else
             error = sax.error.empty() ? std::string("not valid JSON") : sax.error;
@@ -234,9 +237,11 @@ void AppendExcerpt(const BasicJson& j, std::string& out, std::size_t budget, int
 
 }  // namespace
 
-bool ParseJson(std::string_view text, ordered_json& out, std::string& error) { return ParseLimited(text, out, error); }
-bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error) {
-    return ParseLimited(text, out, error);
+bool ParseJson(std::string_view text, ordered_json& out, std::string& error) {
+    return ParseLimited(text, out, error, kJsonMaxMembers);
+}
+bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error, std::size_t maxMembers) {
+    return ParseLimited(text, out, error, maxMembers);
 }
 
 std::string JsonExcerpt(const ordered_json& j, std::size_t maxLength) {

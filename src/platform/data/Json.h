@@ -89,6 +89,7 @@ public:
 
 // The name of a JSON value's type for messages ("string", "number", "object", ...).
 std::string JsonTypeName(const ordered_json& j);
+std::string JsonTypeName(const nlohmann::json& j);
 
 // Data files never come near these; a file that passes them is refused as broken.
 inline constexpr std::size_t kJsonMaxDepth = 512;
@@ -99,7 +100,8 @@ inline constexpr std::size_t kJsonMaxMembers = 10000;  // members of one object
 // members is refused too, with the place. Parse into nlohmann::json (a sorted map) where
 // member order does not matter.
 bool ParseJson(std::string_view text, ordered_json& out, std::string& error);
-bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error);
+bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error,
+               std::size_t maxMembers = kJsonMaxMembers);
 
 // A short form of a value for a message (at most about `maxLength` characters, nesting cut
 // short): never put a whole untrusted value into a log line.
@@ -447,7 +449,8 @@ ordered_json ToJson(const T& record, JsonWriteContext& ctx) {
 // Pretty-printed (four-space indent), as the game's files are written.
 template <class T>
 std::string ToJsonText(const T& record) {
-    return ToJson(record).dump(4);
+    // Text that is not UTF-8 is written with replacement characters rather than stopping the run.
+    return ToJson(record).dump(4, ' ', false, ordered_json::error_handler_t::replace);
 }
 
 // Reads `j` into `record` (fields keep their values where `j` says nothing or is wrong).

@@ -14,6 +14,8 @@ namespace dressup {
 namespace {
 
 constexpr const char* kFileName = "prefs.json";
+constexpr std::size_t kMaxKeys = 1000000;
+constexpr int kNamedSkips = 20;  // entries named in the error line; the rest are counted
 
 struct Store {
     bool loaded = false;
@@ -103,8 +105,9 @@ void Prefs::Load(const std::string& folder) {
     std::string error;
     const std::optional<std::string> text = Files::ReadAllText(path, error);
     if (!text) return KeepAside(path, error, writable);
-    ordered_json doc;
-    if (!ParseJson(*text, doc, error)) return KeepAside(path, "not JSON: " + error, writable);
+    // A sorted map: a store of many flags loads in n log n, where an ordered object is quadratic.
+    nlohmann::json doc;
+    if (!ParseJson(*text, doc, error, kMaxKeys)) return KeepAside(path, "not JSON: " + error, writable);
     if (!doc.is_object()) return KeepAside(path, "expected an object, found " + JsonTypeName(doc), writable);
     const auto ints = doc.find("ints");
     const auto texts = doc.find("texts");
@@ -112,10 +115,13 @@ void Prefs::Load(const std::string& folder) {
     if (texts != doc.end() && !texts->is_object()) return KeepAside(path, "\"texts\" is not an object", writable);
 
     std::string skipped;
-    auto skip = [&](const std::string& what) { skipped += (skipped.empty() ? "" : ", ") + what; };
+    int skips = 0;
+    auto skip = [&](const std::string& what) {
+        if (++skips <= kNamedSkips) skipped += (skipped.empty() ? "" : ", ") + what;
+    };
     if (ints != doc.end()) {
         for (auto it = ints->begin(); it != ints->end(); ++it) {
-            const ordered_json& v = it.value();
+            const nlohmann::json& v = it.value();
             if (v.is_number_integer() && v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                 v.get<std::int64_t>() <= std::numeric_limits<int>::max())
                 s.values[it.key()] = static_cast<int>(v.get<std::int64_t>());
@@ -133,6 +139,7 @@ void Prefs::Load(const std::string& folder) {
     }
     if (!skipped.empty()) {
         const std::string aside = CopyAside(path, *text, writable);
+        if (skips > kNamedSkips) skipped += " and " + std::to_string(skips - kNamedSkips) + " more";
         Log::Error("Prefs: " + path + ": ignored entries of the wrong type: " + skipped +
                    (aside.empty() ? std::string() : "; the file as it was is kept as " + aside));
     }

@@ -2,6 +2,7 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -83,6 +84,10 @@ bool ParseWav(std::span<const std::uint8_t> b, WavLayout& w, std::string& error)
             }
             // A truncated file (or a streamed one with a placeholder size) plays what is there.
             const std::uint64_t usable = size < available ? size : available;
+            if (size > 0 && usable < static_cast<std::uint64_t>(blockAlign)) {
+                error = "WAV file is cut off at its data chunk (no samples)";
+                return false;
+            }
             w.data = body;
             w.frames = static_cast<std::int64_t>(usable / static_cast<std::uint64_t>(blockAlign));
             return true;
@@ -186,43 +191,47 @@ public:
         return true;
     }
 
+    // The most frames the file's bytes can hold: every packet takes at least one byte of the
+    // page's segment table and yields at most half a long block. A stated length above that is
+    // a forged or broken final granule position.
+    std::int64_t MostFramesPossible() const {
+        return static_cast<std::int64_t>(mem_.size) * (LongBlockSize() / 2);
+    }
+    // The long block size from the identification header (the first packet of the first page:
+    // its byte 28 holds log2 of both block sizes); the format's largest, 8192, when unreadable.
+    int LongBlockSize() const {
+        constexpr int kLargest = 8192;
+        const std::uint8_t* d = mem_.data;
+        if (mem_.size < 27 || std::memcmp(d, "OggS", 4) != 0) return kLargest;
+        const std::size_t packet = 27 + static_cast<std::size_t>(d[26]);
+        if (packet + 29 > mem_.size || d[packet] != 1 || std::memcmp(d + packet + 1, "vorbis", 6) != 0) return kLargest;
+        const int log2 = d[packet + 28] >> 4;
+        return log2 >= 6 && log2 <= 13 ? 1 << log2 : kLargest;
+    }
+    bool StatedLengthIsPlausible() const { return frames <= MostFramesPossible(); }
+
+    // Decodes into a buffer that grows with what the stream really holds: the stated length
+    // only sizes the first reservation, and never beyond what the file can hold.
     bool Decode(std::vector<std::int16_t>& out, std::string& error) {
-        const std::size_t frameBytes = static_cast<std::size_t>(channels) * 2;
-        out.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
-        std::size_t written = 0;  // in samples
+        // Vorbis packs well under 64 frames into a byte; a longer stream grows the buffer as it goes.
+        const std::int64_t expected = std::min({frames, MostFramesPossible(), static_cast<std::int64_t>(mem_.size) * 64});
+        out.clear();
+        out.reserve(static_cast<std::size_t>(expected) * static_cast<std::size_t>(channels));
         constexpr int kBigEndian = std::endian::native == std::endian::big ? 1 : 0;
         int section = 0;
-        std::int16_t spill[4096];
+        std::int16_t chunk[8192];
         for (;;) {
-            char* target;
-            std::size_t room;
-            const bool intoOutput = written < out.size();
-            if (intoOutput) {
-                target = reinterpret_cast<char*>(out.data() + written);
-                room = (out.size() - written) * 2;
-            } else {
-                // The index under-counted: keep what the stream still has.
-                target = reinterpret_cast<char*>(spill);
-                room = sizeof spill;
-            }
-            room -= room % frameBytes;
-            if (room > (1u << 30)) room = 1u << 30;
-            const long n = ov_read(&vf_, target, static_cast<int>(room), kBigEndian, 2, 1, &section);
+            const long n = ov_read(&vf_, reinterpret_cast<char*>(chunk), static_cast<int>(sizeof chunk), kBigEndian,
+                                   2, 1, &section);
             if (n == 0) break;
             if (n == OV_HOLE) continue;  // a gap in the data: the decoder resynchronises
             if (n < 0) {
                 error = std::string("OGG decoding failed: ") + VorbisError(static_cast<int>(n));
                 return false;
             }
-            const std::size_t samples = static_cast<std::size_t>(n) / 2;
-            if (intoOutput) {
-                written += samples;
-            } else {
-                out.insert(out.end(), spill, spill + samples);
-                written = out.size();
-            }
+            out.insert(out.end(), chunk, chunk + static_cast<std::size_t>(n) / 2);
         }
-        out.resize(written);
+        if (out.capacity() > out.size() + out.size() / 4) out.shrink_to_fit();
         return true;
     }
 
@@ -259,6 +268,12 @@ SoundInfo ReadSoundInfo(std::span<const std::uint8_t> bytes) {
         info.channels = ogg.channels;
         info.sampleRate = ogg.sampleRate;
         info.frames = ogg.frames;
+        if (!ogg.StatedLengthIsPlausible()) {
+            // The header lies about the length: count what the data really holds.
+            std::vector<std::int16_t> samples;
+            if (!ogg.Decode(samples, info.error)) return info;
+            info.frames = static_cast<std::int64_t>(samples.size()) / info.channels;
+        }
     } else {
         info.error = "not a WAV or OGG file";
         return info;
@@ -275,7 +290,9 @@ DecodedSound DecodeSound(std::span<const std::uint8_t> bytes) {
         if (!ParseWav(bytes, w, sound.error)) return sound;
         const std::size_t count = static_cast<std::size_t>(w.frames) * static_cast<std::size_t>(w.channels);
         sound.samples.resize(count);
-        if (w.bits == 16) {
+        if (count == 0) {
+            // An empty clip: nothing to copy (and no buffer to copy into).
+        } else if (w.bits == 16) {
             if constexpr (std::endian::native == std::endian::little) {
                 std::memcpy(sound.samples.data(), w.data, count * 2);
             } else {

@@ -4,10 +4,12 @@
 // invocation affects the next one. A handler is either a member function bound to an object
 // (`Add(this, &GameController::DragGame_OnDropCorrect)`, removed by the same pair) or a callable,
 // removed by the token Add returned. Invoking with no handler does nothing.
-// Handlers bound to an engine object are skipped once that object is freed, so a subscriber that
-// forgot to remove itself never runs after its death.
+// Handlers bound to an engine object are skipped, and dropped from the channel, from the moment
+// the object (or the component's object) is destroyed, even earlier in the same frame: a
+// subscriber that forgot to remove itself never runs after its death.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -79,10 +81,15 @@ public:
     void Invoke(Args... args) const {
         if (!handlers_ || handlers_->empty()) return;
         const std::shared_ptr<const List> snapshot = handlers_;  // copy-on-write keeps it intact
+        bool sawDead = false;
         for (const Handler& h : *snapshot) {
-            if (h.life && !*h.life) continue;
+            if (Dead(h)) {
+                sawDead = true;
+                continue;
+            }
             h.call(args...);
         }
+        if (sawDead) DropDead();
     }
     void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
 
@@ -97,6 +104,13 @@ private:
     };
     using List = std::vector<Handler>;
 
+    static bool Dead(const Handler& h) { return h.life && (!*h.life || (*h.life)->isDestroying()); }
+
+    // Destruction cannot be undone, so a dead handler is removed for good.
+    void DropDead() const {
+        if (handlers_ && std::any_of(handlers_->begin(), handlers_->end(), Dead)) Mutable();
+    }
+
     template <class M>
     static void SetKey(Handler& h, M method) {
         static_assert(sizeof(M) <= sizeof(h.key), "member function pointer larger than expected");
@@ -104,14 +118,25 @@ private:
         h.keySize = sizeof(M);
     }
 
-    // The list to change: a fresh copy when an invocation may hold the current one.
-    List& Mutable() {
-        if (!handlers_) handlers_ = std::make_shared<List>();
-        else if (handlers_.use_count() > 1) handlers_ = std::make_shared<List>(*handlers_);
+    // The list to change: a fresh copy when an invocation may hold the current one. Handlers of
+    // destroyed objects are dropped on the way, so a channel that is never invoked stays small.
+    List& Mutable() const {
+        if (!handlers_) {
+            handlers_ = std::make_shared<List>();
+        } else if (handlers_.use_count() > 1) {
+            auto fresh = std::make_shared<List>();
+            fresh->reserve(handlers_->size() + 1);
+            for (const Handler& h : *handlers_)
+                if (!Dead(h)) fresh->push_back(h);
+            handlers_ = std::move(fresh);
+        } else {
+            handlers_->erase(std::remove_if(handlers_->begin(), handlers_->end(), Dead), handlers_->end());
+        }
         return *handlers_;
     }
 
-    std::shared_ptr<List> handlers_;
+    // Mutable: an invocation (const) drops dead handlers.
+    mutable std::shared_ptr<List> handlers_;
     Token nextToken_ = 1;
 };
 

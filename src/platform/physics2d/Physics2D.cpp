@@ -10,7 +10,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/SceneData.h"
 #include "platform/services/Aim.h"
 
@@ -158,6 +157,15 @@ State& S() {
     return s;
 }
 
+// True when x is drawn above y (the order of hits).
+bool Above(const Hit& x, const Hit& y) {
+    if (x.draw.layer != y.draw.layer) return x.draw.layer > y.draw.layer;
+    if (x.draw.order != y.draw.order) return x.draw.order > y.draw.order;
+    if (x.draw.sequence != y.draw.sequence) return x.draw.sequence > y.draw.sequence;
+    if (x.creation != y.creation) return x.creation > y.creation;
+    return x.id > y.id;
+}
+
 bool KeyLess(std::uint64_t a1, std::uint64_t b1, std::uint64_t a2, std::uint64_t b2) {
     return a1 < a2 || (a1 == a2 && b1 < b2);
 }
@@ -235,7 +243,7 @@ void Collider2D::OnEnable() {
 void Collider2D::OnDisable() { Physics2D::Unregister(*this, true); }
 
 const Collider2D::WorldMatrix& Collider2D::worldMatrix() const {
-    const unsigned v = transform().version();
+    const std::uint64_t v = transform().version();
     if (matrix_.version != v) {
         matrix_.version = v;
         matrix_.toWorld = transform().LocalToWorld2D();
@@ -376,12 +384,7 @@ void Physics2D::OverlapPointAll(Vector2 world, std::vector<Collider2D*>& out) {
             if (auto o = s.drawOrder(obj)) d = *o;
         hits.push_back({c, d, obj.creationIndex(), c->id_});
     }
-    std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) {
-        if (x.draw.layer != y.draw.layer) return x.draw.layer > y.draw.layer;
-        if (x.draw.order != y.draw.order) return x.draw.order > y.draw.order;
-        if (x.creation != y.creation) return x.creation > y.creation;
-        return x.id > y.id;
-    });
+    std::sort(hits.begin(), hits.end(), Above);
     for (const Hit& h : hits) out.push_back(h.collider);
 }
 
@@ -402,12 +405,7 @@ Collider2D* Physics2D::OverlapPoint(Vector2 world) {
         Hit h{c, {}, obj.creationIndex(), c->id_};
         if (s.drawOrder)
             if (auto o = s.drawOrder(obj)) h.draw = *o;
-        const bool better = !best || h.draw.layer > bestHit.draw.layer ||
-                            (h.draw.layer == bestHit.draw.layer &&
-                             (h.draw.order > bestHit.draw.order ||
-                              (h.draw.order == bestHit.draw.order &&
-                               (h.creation > bestHit.creation || (h.creation == bestHit.creation && h.id > bestHit.id)))));
-        if (better) {
+        if (!best || Above(h, bestHit)) {
             best = c;
             bestHit = h;
         }
@@ -548,7 +546,6 @@ void Physics2D::StepCollisions() {
 // ---------------------------------------------------------------- registration
 
 void RegisterPhysicsComponents() {
-    ComponentRegistry::Register<Camera>("Camera");
     ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
     ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
     ComponentRegistry::Register<Rigidbody2D>("Rigidbody2D");
@@ -559,13 +556,10 @@ void InstallPhysics() {
     Engine::Get().AddFrameHook(FramePhase::Collisions, [] { Physics2D::StepCollisions(); });
     // A scripted press aims at the middle of the object's first enabled collider.
     Aim::SetProvider("physics2d", 0, [](const SceneObject& obj) -> std::optional<Vector2> {
-        Camera* cam = Camera::main();
-        if (!cam) return std::nullopt;
         for (const auto& comp : obj.components()) {
             const auto* col = dynamic_cast<const Collider2D*>(comp.get());
             if (!col || !col->isActiveAndEnabled()) continue;
-            const Vector3 sp = cam->WorldToScreenPoint(col->bounds().center);
-            return Vector2{sp.x, sp.y};
+            return Aim::WorldToScreen(col->bounds().center);  // none without a camera
         }
         return std::nullopt;
     });

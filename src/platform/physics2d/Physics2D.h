@@ -57,7 +57,7 @@ public:
 protected:
     // Local-to-world of the object and its inverse, kept until the transform chain changes.
     struct WorldMatrix {
-        unsigned version = ~0u;
+        std::uint64_t version = ~0ull;
         Affine2 toWorld, toLocal;
         bool collapsed = true;  // zero area: no inverse, the shape contains nothing
     };
@@ -128,10 +128,12 @@ private:
     bool live_ = false;  // between OnEnable and OnDisable
 };
 
-// Where an object is drawn, for ordering hits: higher layers, then higher orders, are on top.
+// Where an object is drawn, for ordering hits: higher layers, then higher orders, then later
+// draws are on top.
 struct DrawOrder {
     int layer = 0;  // sorting layer index (project settings order; later layers draw on top)
     int order = 0;  // order in layer
+    std::uint64_t sequence = 0;  // draw tie-break within one layer and order: higher is drawn later
 };
 
 class Physics2D {
@@ -139,8 +141,8 @@ public:
     using DrawOrderProvider = std::function<std::optional<DrawOrder>(const SceneObject&)>;
 
     // Every enabled collider on an active object that contains the world point, topmost drawn
-    // first: by the draw order of its object (higher layer, then higher order first), then the
-    // later-created object first.
+    // first: by the draw order of its object (higher layer, then higher order, then the later
+    // draw first), then the later-created object first.
     static std::vector<Collider2D*> OverlapPointAll(Vector2 world);
     // The same into `out` (cleared first), without allocating once `out` has grown.
     static void OverlapPointAll(Vector2 world, std::vector<Collider2D*>& out);
@@ -166,7 +168,7 @@ private:
     static void Unregister(Collider2D& c, bool notify);
 };
 
-// Registers Camera, BoxCollider2D, PolygonCollider2D and Rigidbody2D with the component registry.
+// Registers BoxCollider2D, PolygonCollider2D and Rigidbody2D with the component registry.
 void RegisterPhysicsComponents();
 // Adds the collisions frame step and the scripted-press aim at collider centres.
 void InstallPhysics();

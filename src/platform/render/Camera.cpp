@@ -5,6 +5,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/services/Aim.h"
 
 namespace dressup {
 
@@ -25,8 +26,8 @@ void SetSize(int w, int h) {
 }  // namespace Screen
 
 namespace {
-// Enabled cameras on active objects; kept by OnEnable/OnDisable so main() scans a handful, not
-// the scene.
+// Every live camera, from construction, so main() scans a handful, not the scene, and knows a
+// camera of a scene being loaded before its OnEnable has run.
 std::vector<Camera*>& Cameras() {
     static std::vector<Camera*> list;
     return list;
@@ -42,19 +43,31 @@ void Forget(Camera* c) {
 float HalfHeight(const Camera& c) { return std::max(c.orthographicSize, 1e-6f); }
 }  // namespace
 
-Camera::~Camera() { Forget(this); }
-
-void Camera::OnEnable() {
-    auto& l = Cameras();
-    if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
+Camera::Camera() {
+    // Scripted presses and collider aims go through the main camera; one converter serves
+    // every run.
+    static const bool converterSet = [] {
+        Aim::SetWorldToScreen([](Vector3 world) -> std::optional<Vector2> {
+            Camera* cam = Camera::main();
+            if (!cam) return std::nullopt;
+            const Vector3 s = cam->WorldToScreenPoint(world);
+            return Vector2{s.x, s.y};
+        });
+        return true;
+    }();
+    (void)converterSet;
+    Cameras().push_back(this);
 }
 
-void Camera::OnDisable() { Forget(this); }
+Camera::~Camera() { Forget(this); }
 
 Camera* Camera::main() {
     Camera* best = nullptr;
     for (Camera* c : Cameras()) {
-        if (!c->isMain || !c->isActiveAndEnabled()) continue;
+        // Not isActiveAndEnabled(): that waits for OnEnable, which runs in file order.
+        if (!c->isMain || !c->enabled() || c->isDestroying()) continue;
+        const SceneObject& o = c->sceneObject();
+        if (!o.activeInHierarchy() || o.isLoading()) continue;
         if (!best || c->sceneObject().creationIndex() < best->sceneObject().creationIndex()) best = c;
     }
     return best;

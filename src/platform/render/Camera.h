@@ -21,14 +21,13 @@ void SetSize(int width, int height);
 
 class Camera : public Component {
 public:
+    Camera();
     ~Camera() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
     // Half the view's height in world units.
     float orthographicSize = 3.6f;
     Color backgroundColor = Color::FromBytes(168, 222, 255);
-    // The main camera is the first active, enabled camera with isMain set.
+    // The main camera is the earliest-made enabled camera on an active object with isMain set.
     bool isMain = true;
     // Cameras draw in ascending depth; canvases in camera mode follow their camera.
     float depth = 0;
@@ -40,7 +39,8 @@ public:
         v("depth", depth);
     }
 
-    // The earliest-created of them; nullptr when the scene has none.
+    // The earliest-made of them; nullptr when the scene has none. Valid in every hook of a
+    // loaded scene, OnCreate of objects listed before the camera included.
     static Camera* main();
     // Width over height of the screen.
     float aspect() const;

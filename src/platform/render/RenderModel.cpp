@@ -89,10 +89,9 @@ void AddMask(Model& m, const Sprite* sprite, const Affine2& unitToWorld, const A
     m.masks.push_back({sprite->texture.get(), sprite->rect, worldToScreen * unitToWorld, low, high});
 }
 
-// Default range of a mask: its whole sorting layer.
-std::pair<std::int64_t, std::int64_t> LayerRange(int layer) {
-    return {SortKey(layer, INT_MIN) - 1, SortKey(layer, INT_MAX)};
-}
+// Default range of a mask: every layer. A panel's mask must also clip what its items carry on
+// other layers (price texts on Default under a mask on UI).
+constexpr std::pair<std::int64_t, std::int64_t> kAllLayers{INT64_MIN, INT64_MAX};
 
 std::uint64_t CoverSet(const Model& m, std::int64_t key) {
     std::uint64_t set = 0;
@@ -195,7 +194,7 @@ void Build() {
             if (mask->isCustomRangeActive)
                 range = {SortKey(SortingLayers::IndexOf(mask->backSortingLayerName), mask->backSortingOrder),
                          SortKey(SortingLayers::IndexOf(mask->frontSortingLayerName), mask->frontSortingOrder)};
-            else range = LayerRange(SortingLayers::IndexOf(mask->sortingLayerName));
+            else range = kAllLayers;
             AddMask(m, mask->sprite, mask->UnitToWorld(), worldToScreen, range.first, range.second);
         }
         for (Renderer* r : RenderRegistry::Renderers()) {
@@ -204,8 +203,7 @@ void Build() {
             if (IsMaskWriter(*r)) {
                 if (r->kind() == Renderer::Kind::Sprite) {
                     const auto* s = static_cast<const SpriteRenderer*>(r);
-                    const auto range = LayerRange(layer);
-                    AddMask(m, s->sprite, s->UnitToWorld(), worldToScreen, range.first, range.second);
+                    AddMask(m, s->sprite, s->UnitToWorld(), worldToScreen, kAllLayers.first, kAllLayers.second);
                 }
                 continue;
             }

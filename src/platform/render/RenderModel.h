@@ -6,11 +6,12 @@
 //    and fully transparent ones are left out.
 //  - Batches from draw sources (interface canvases) sort among them with the same key; overlay
 //    batches (screen-space overlay canvases) come after everything else, in their own key order.
-//  - Masks: a SpriteMask, or a sprite renderer whose material writes the mask, covers the
-//    masked renderers (material "visibleInsideMask" / "visibleOutsideMask") of its own sorting
-//    layer (or of its custom range). Consecutive masked commands under the same masks form a
-//    run: MaskBegin for each covering mask (same maskId, shapes added together), the commands
-//    with that maskId, then MaskEnd. An inside-mask renderer that no mask covers is not drawn.
+//  - Masks: a SpriteMask, or a sprite renderer whose material writes the mask, covers every
+//    masked renderer (material "visibleInsideMask" / "visibleOutsideMask") whatever its sorting
+//    layer; a SpriteMask's custom range narrows that. Consecutive masked commands under the
+//    same masks form a run: MaskBegin for each covering mask (same maskId, shapes added
+//    together), the commands with that maskId, then MaskEnd. An inside-mask renderer that no
+//    mask covers is not drawn.
 // Renderers keep themselves in a registry (enable/disable), so building never scans the scene,
 // and the list's storage is reused frame to frame.
 #pragma once
@@ -57,7 +58,7 @@ const std::vector<Renderer*>& ActiveRenderers();
 const std::vector<SpriteMask*>& ActiveMasks();
 }  // namespace RenderModel
 
-// Component types (SpriteRenderer, TextMesh, SpriteMask, Animator) for scene data.
+// Component types (Camera, SpriteRenderer, TextMesh, SpriteMask, Animator) for scene data.
 void RegisterRenderComponents();
 // Resource loaders: Sprite and Texture (.png), Material (.mat), AnimatorController (.anim.json).
 void RegisterRenderResources();

@@ -9,6 +9,7 @@
 #include "platform/data/ImageFile.h"
 #include "platform/data/Resources.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/ProjectSettings.h"
 #include "platform/render/RenderModel.h"
@@ -102,6 +103,7 @@ std::unique_ptr<Material> LoadMaterial(const ResourceFile& f) {
 }  // namespace
 
 void RegisterRenderComponents() {
+    ComponentRegistry::Register<Camera>("Camera");
     ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
     ComponentRegistry::Register<TextMesh>("TextMesh");
     ComponentRegistry::Register<SpriteMask>("SpriteMask");

@@ -92,7 +92,7 @@ Affine2 SpriteUnitToLocal(const Sprite& sprite, bool flipX, bool flipY) {
 // --- SpriteRenderer ---
 
 Affine2 SpriteRenderer::UnitToWorld() const {
-    const unsigned version = transform().version();
+    const std::uint64_t version = transform().version();
     if (version != cachedVersion_ || sprite != cachedSprite_ || flipX != cachedFlipX_ || flipY != cachedFlipY_) {
         const Affine2 local = sprite ? SpriteUnitToLocal(*sprite, flipX, flipY) : Affine2{0, 0, 0, 0, 0, 0};
         cachedUnitToWorld_ = transform().LocalToWorld2D() * local;

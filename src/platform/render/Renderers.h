@@ -98,7 +98,7 @@ public:
 
 private:
     // UnitToWorld for an unchanged transform chain, sprite and flips (most sprites stand still).
-    mutable unsigned cachedVersion_ = ~0u;
+    mutable std::uint64_t cachedVersion_ = ~0ull;
     mutable const Sprite* cachedSprite_ = nullptr;
     mutable bool cachedFlipX_ = false, cachedFlipY_ = false;
     mutable Affine2 cachedUnitToWorld_;
@@ -148,10 +148,10 @@ public:
 };
 
 // A mask shape: the alpha of its sprite (not drawn itself) limits where renderers whose
-// material says "visibleInsideMask" (or "visibleOutsideMask") are drawn. It covers the
-// renderers of its own sorting layer, or, with isCustomRangeActive, those whose (layer, order)
+// material says "visibleInsideMask" (or "visibleOutsideMask") are drawn. It covers such
+// renderers of every sorting layer, or, with isCustomRangeActive, those whose (layer, order)
 // lies above (backSortingLayerName, backSortingOrder) and at most (frontSortingLayerName,
-// frontSortingOrder).
+// frontSortingOrder). sortingLayerName is kept for scene files; it does not narrow the mask.
 class SpriteMask : public Component {
 public:
     SpriteMask();

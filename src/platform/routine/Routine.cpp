@@ -1,6 +1,9 @@
 #include "platform/routine/Routine.h"
+#include "platform/routine/RoutineInternal.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -43,8 +46,15 @@ void RoutineHandle::Stop() {
 }
 
 void Routine::promise_type::unhandled_exception() {
-    Log::Error("A frame routine ended with an exception; it has been stopped",
-               state ? state->owner : nullptr);
+    std::string text = "A frame routine ended with an exception; it has been stopped";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        text += ": ";
+        text += e.what();
+    } catch (...) {
+    }
+    Log::Error(text, state ? state->owner : nullptr);
 }
 
 void Routine::promise_type::WaitAwaiter::await_suspend(co::coroutine_handle<promise_type> h) {
@@ -56,11 +66,13 @@ void Routine::promise_type::WaitAwaiter::await_suspend(co::coroutine_handle<prom
 
 Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine child) {
     if (!state || !state->owner) return {nullptr};
-    return {RoutineState::Start(*state->owner, std::move(child))};
+    return {RoutineState::Start(*state->owner, std::move(child)), true};
 }
 
+std::shared_ptr<RoutineState> StateOf(const RoutineHandle& h) { return h.state_.lock(); }
+
 Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(RoutineHandle handle) {
-    return {handle.state()};
+    return {StateOf(handle)};
 }
 
 bool Routine::promise_type::ChildAwaiter::await_ready() const noexcept {
@@ -71,6 +83,7 @@ bool Routine::promise_type::ChildAwaiter::await_suspend(co::coroutine_handle<pro
     RoutineState& s = *h.promise().state;
     if (!child || child->finished()) return false;
     s.wait = RoutineState::Wait::Child;
+    if (owned) s.child = child;
     child->waiters.push_back(s.weak_from_this());
     return true;
 }
@@ -113,6 +126,7 @@ void RoutineState::Resume() {
     if (finished() || running || !handle) return;
     auto keep = shared_from_this();  // the coroutine may stop its owner, which drops us
     wait = Wait::None;
+    child.reset();  // whatever it awaited has ended
     running = true;
     handle.resume();
     running = false;
@@ -136,6 +150,8 @@ void RoutineState::StopMany(std::vector<std::shared_ptr<RoutineState>> list) {
 void RoutineState::Finish() {
     auto keep = shared_from_this();
     FreeHandle();
+    // A stopped routine takes the routine it started and waits for with it.
+    if (auto c = std::move(child)) c->Stop();
     if (owner) {
         auto& v = owner->routines_;
         v.erase(std::remove(v.begin(), v.end(), keep), v.end());

@@ -4,8 +4,9 @@
 //   RoutineHandle h = StartRoutine(IeBlink());   // runs at once up to the first wait
 //
 // Waits: co_await NextFrame{}; co_await EndOfFrame{}; co_await Seconds{s} (0 s = next frame);
-// co_await IeOther() (starts it on the same owner and waits until it has ended);
-// co_await handle (waits for a routine already started).
+// co_await IeOther() (starts it on the same owner and waits until it has ended; stopping the
+// outer routine stops it too); co_await handle (waits for a routine already started, which
+// stopping the waiter leaves running).
 // A routine never outlives its owner component: disabling or destroying the owner stops it, so
 // it may use `this` freely, but it must not keep references to locals of its caller.
 #pragma once
@@ -46,9 +47,9 @@ public:
     bool IsRunning() const;
     explicit operator bool() const { return IsRunning(); }
     void Stop();
-    std::shared_ptr<RoutineState> state() const { return state_.lock(); }
 
 private:
+    friend std::shared_ptr<RoutineState> StateOf(const RoutineHandle& h);
     std::weak_ptr<RoutineState> state_;
 };
 
@@ -82,6 +83,7 @@ public:
 
         struct ChildAwaiter {
             std::shared_ptr<RoutineState> child;
+            bool owned = false;  // started by this wait (co_await IeOther()): stops with the waiter
             bool await_ready() const noexcept;
             bool await_suspend(co::coroutine_handle<promise_type> h);
             void await_resume() const noexcept {}
@@ -101,40 +103,5 @@ private:
     explicit Routine(co::coroutine_handle<promise_type> h) : handle_(h) {}
     co::coroutine_handle<promise_type> handle_;
 };
-
-// The running state of one started routine (engine internal).
-struct RoutineState : std::enable_shared_from_this<RoutineState> {
-    enum class Wait { None, NextFrame, EndOfFrame, Seconds, Child };
-    co::coroutine_handle<Routine::promise_type> handle;
-    Component* owner = nullptr;
-    Wait wait = Wait::None;
-    double wakeAt = 0;         // game time, for Seconds
-    int registeredFrame = 0;   // frame in which the wait began
-    std::uint64_t registeredSeq = 0;
-    bool running = false, done = false, stopped = false;
-    std::vector<std::weak_ptr<RoutineState>> waiters;  // routines waiting for this one to end
-
-    ~RoutineState();
-    // Runs the coroutine up to its next wait (or its end).
-    void Resume();
-    void Stop();
-    bool finished() const { return done || stopped; }
-    // Starts `routine` on `owner` and runs it up to its first wait.
-    static std::shared_ptr<RoutineState> Start(Component& owner, Routine routine);
-    // Stops several at once: all are marked first, so none of them resumes a waiter among them.
-    static void StopMany(std::vector<std::shared_ptr<RoutineState>> list);
-
-private:
-    void Finish();
-    void FreeHandle();
-};
-
-// The engine's lists of waiting routines; the frame loop calls these at its fixed steps.
-namespace RoutineScheduler {
-void ResumeFrameWaits(int frame, double now);  // step 4: next frame and seconds
-void ResumeEndOfFrameWaits();                  // step 7
-void Clear();
-std::size_t WaitingCount();
-}  // namespace RoutineScheduler
 
 }  // namespace dressup

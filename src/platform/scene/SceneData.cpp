@@ -20,7 +20,15 @@ std::string LoadContext::Where() const {
 
 void LoadContext::Report(const std::string& field, const std::string& message, const std::string& consequence) {
     ++errors;
+    if (errors > kMaxErrorLines) return;
     Log::Error(Where() + (field.empty() ? "" : "." + field) + ": " + message + "; " + consequence);
+}
+
+void LoadContext::Finish() {
+    if (errors > kMaxErrorLines && !summarized_)
+        Log::Error(file + ": " + std::to_string(errors - kMaxErrorLines) + " more errors not shown (" +
+                   std::to_string(errors) + " in all)");
+    summarized_ = true;
 }
 
 void LoadContext::FlushIssues() {
@@ -170,11 +178,16 @@ struct PendingFields {
     std::string objectPath;
 };
 
+std::size_t g_objectBudget = kSceneObjectBudget;
+
 struct Builder {
     LoadContext& ctx;
     Scene* scene;
     std::vector<PendingFields> pending;
     std::deque<Json> merged;  // template entries with their overrides; stable addresses
+    std::vector<std::string> expanding;  // templates being expanded, outermost first
+    std::size_t made = 0;
+    bool overBudget = false;
 
     template <class T> void ReadObjectField(const Json& entry, const char* key, T& value) {
         auto it = entry.find(key);
@@ -193,11 +206,26 @@ struct Builder {
         }
         if (depth > 64) {
             ctx.objectPath = parentPath;
-            ctx.Report("", "objects nested more than 64 deep (a template that contains itself?)", "the entry is skipped");
+            ctx.Report("", "objects nested more than 64 deep", "the entry is skipped");
+            return nullptr;
+        }
+        if (made >= g_objectBudget) {
+            if (!overBudget) {
+                ctx.objectPath = parentPath;
+                ctx.Report("", "more than " + std::to_string(g_objectBudget) + " objects in one load",
+                           "the remaining entries are skipped");
+            }
+            overBudget = true;
             return nullptr;
         }
         // A template entry: the template's tree, with this entry's overrides.
         const Json* entry = &rawEntry;
+        std::size_t chainLength = expanding.size();
+        struct ChainScope {
+            std::vector<std::string>& chain;
+            std::size_t length;
+            ~ChainScope() { chain.resize(length); }
+        } chainScope{expanding, chainLength};
         if (auto t = rawEntry.find("template"); t != rawEntry.end()) {
             const Template* tmpl = t->is_string() ? Resources::Load<Template>(t->get<std::string>()) : nullptr;
             if (!tmpl) {
@@ -205,6 +233,15 @@ struct Builder {
                 ctx.Report("template", "template " + JsonExcerpt(*t) + " could not be loaded", "the entry is skipped");
                 return nullptr;
             }
+            if (std::find(expanding.begin(), expanding.end(), tmpl->resourcePath) != expanding.end()) {
+                std::string chain;
+                for (const std::string& e : expanding) chain += e + " > ";
+                ctx.objectPath = parentPath;
+                ctx.Report("template", "template " + tmpl->resourcePath + " contains itself (" + chain +
+                                           tmpl->resourcePath + ")", "the entry is skipped");
+                return nullptr;
+            }
+            expanding.push_back(tmpl->resourcePath);
             Json m = tmpl->root;
             for (const char* key : {"name", "active", "position", "rotation", "scale"})
                 if (rawEntry.contains(key)) m[key] = rawEntry[key];
@@ -219,6 +256,7 @@ struct Builder {
         std::string name = "GameObject";
         if (auto n = entry->find("name"); n != entry->end() && n->is_string()) name = n->get<std::string>();
         SceneObject& obj = Engine::Get().CreateObjectForLoading(name, parent, scene);
+        ++made;
         ctx.objects.push_back(&obj);
         if (!parent) ctx.roots.push_back(&obj);
         ctx.objectPath = obj.Path();
@@ -296,10 +334,13 @@ struct Builder {
     }
 };
 
+// `outerTemplate`: the template being instantiated, so an entry naming it is a cycle at once.
 std::vector<SceneObject*> Build(const Json& entries, LoadContext& ctx, Transform* parent, Scene* scene,
-                                const std::function<void(SceneObject&)>& beforeActivate = {}) {
+                                const std::function<void(SceneObject&)>& beforeActivate = {},
+                                const std::string& outerTemplate = {}) {
     std::vector<SceneObject*> made;
-    Builder b{ctx, scene, {}, {}};
+    Builder b{ctx, scene, {}, {}, {}, 0, false};
+    if (!outerTemplate.empty()) b.expanding.push_back(outerTemplate);
     if (entries.is_object()) {
         if (SceneObject* o = b.Build(entries, parent, 0)) made.push_back(o);
     } else {
@@ -307,9 +348,10 @@ std::vector<SceneObject*> Build(const Json& entries, LoadContext& ctx, Transform
             if (SceneObject* o = b.Build(e, parent, 0)) made.push_back(o);
     }
     b.ReadFields();
+    ctx.Finish();
     if (beforeActivate)
         for (SceneObject* o : made) beforeActivate(*o);
-    for (SceneObject* o : made) Engine::Get().ActivateLoaded(*o);
+    Engine::Get().ActivateLoaded(made);
     return made;
 }
 
@@ -322,21 +364,34 @@ std::vector<SceneObject*> BuildObjects(const Json& entries, const std::string& f
     return Build(entries, ctx, parent, scene);
 }
 
-bool LoadSceneText(const std::string& text, const std::string& sceneName) {
+void SetSceneObjectBudget(std::size_t objects) { g_objectBudget = objects; }
+
+bool ParseSceneText(const std::string& text, const std::string& sceneName, Json& doc, const std::string& consequence) {
     const std::string label = "Scene " + sceneName;
-    Json doc;
     std::string error;
     if (!ParseJson(text, doc, error)) {
-        Log::Error(label + ": the file is not valid JSON (" + error + "); the scene is empty");
+        Log::Error(label + ": the file is not valid JSON (" + error + "); " + consequence);
         return false;
     }
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-        Log::Error(label + ": expected {\"objects\": [...]}; the scene is empty");
+        Log::Error(label + ": expected {\"objects\": [...]}, found " + JsonExcerpt(doc) + "; " + consequence);
         return false;
     }
+    return true;
+}
+
+void BuildScene(const Json& doc, const std::string& sceneName) {
+    LoadContext ctx;
+    ctx.file = "Scene " + sceneName;
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects") Log::Error(label + ": unknown field \"" + it.key() + "\"; it is ignored");
-    BuildObjects(doc["objects"], label, nullptr, nullptr);
+        if (it.key() != "objects") ctx.Report("", "unknown field \"" + it.key() + "\"", "it is ignored");
+    Build(doc["objects"], ctx, nullptr, nullptr);
+}
+
+bool LoadSceneText(const std::string& text, const std::string& sceneName) {
+    Json doc;
+    if (!ParseSceneText(text, sceneName, doc, "nothing is loaded")) return false;
+    BuildScene(doc, sceneName);
     return true;
 }
 
@@ -373,7 +428,7 @@ SceneObject* Instantiate(const Template* tmpl, Transform* parent) {
     }
     LoadContext ctx;
     ctx.file = "Template " + tmpl->resourcePath;
-    auto made = Build(tmpl->root, ctx, parent, nullptr);
+    auto made = Build(tmpl->root, ctx, parent, nullptr, {}, tmpl->resourcePath);
     return made.empty() ? nullptr : made.front();
 }
 
@@ -385,7 +440,7 @@ SceneObject* Instantiate(const Template* tmpl, Vector3 position, Quaternion rota
     auto made = Build(tmpl->root, ctx, parent, nullptr, [&](SceneObject& o) {
         o.transform().SetPosition(position);
         o.transform().SetRotation(rotation);
-    });
+    }, tmpl->resourcePath);
     return made.empty() ? nullptr : made.front();
 }
 
@@ -420,7 +475,7 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent, bool ke
 }
 
 SceneObject* Instantiate(const SceneObject& original) {
-    return Instantiate(original, nullptr, true);
+    return Instantiate(original, original.transform().parent(), true);
 }
 
 Json DumpState() {
@@ -452,6 +507,10 @@ Json DumpState() {
         out.push_back(std::move(j));
     }
     return out;
+}
+
+std::string DumpStateText() {
+    return DumpState().dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 void RegisterSceneResources() {

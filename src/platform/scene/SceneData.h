@@ -39,7 +39,7 @@ public:
         ComponentType t;
         t.name = name;
         t.type = typeid(T);
-        t.create = [] { return std::make_unique<T>(); };
+        t.create = []() -> std::unique_ptr<Component> { return Component::Make<T>(); };
         if constexpr (HasFields<T>) {
             t.read = [](Component& c, const Json& j, LoadContext& ctx) {
                 static constexpr std::string_view kOwn[] = {"type", "enabled"};
@@ -78,15 +78,29 @@ struct Template {
 std::vector<SceneObject*> BuildObjects(const Json& entries, const std::string& fileLabel, Transform* parent,
                                        Scene* scene);
 
+// One load (a scene, a template copy) makes at most this many objects: a template that holds
+// another several times would otherwise multiply into millions without any cycle. The entries
+// past the budget are skipped with one error line.
+inline constexpr std::size_t kSceneObjectBudget = 50000;
+// Changes the budget (tests, tools); kSceneObjectBudget restores it.
+void SetSceneObjectBudget(std::size_t objects);
+
 // Loads the scene file text into the active scene (objects are added; the caller replaces the
 // scene first). Returns false when the text is not a scene at all (nothing loaded).
 bool LoadSceneText(const std::string& text, const std::string& sceneName);
+// The two halves: checks and parses the text (false and one error line, ending with
+// `consequence`, when it is not a scene file), then builds the parsed scene into the active one.
+bool ParseSceneText(const std::string& text, const std::string& sceneName, Json& doc, const std::string& consequence);
+void BuildScene(const Json& doc, const std::string& sceneName);
 
 // A copy of a template. Internal references point at the copies; runtime state is fresh.
 SceneObject* Instantiate(const Template* tmpl, Transform* parent = nullptr);
 SceneObject* Instantiate(const Template* tmpl, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
-// A copy of a live object and its subtree, placed beside it (same parent) unless told otherwise.
+// A copy of a live object and its subtree, made beside it (same parent, last sibling) at the
+// same world position, rotation and scale.
 SceneObject* Instantiate(const SceneObject& original);
+// The same under `parent` (nullptr: a root of the original's scene); keepWorld keeps the world
+// place, otherwise the copy keeps the original's local values under its new parent.
 SceneObject* Instantiate(const SceneObject& original, Transform* parent, bool keepWorld = true);
 // Copy of a component's object, returning the copied component of the same kind.
 template <class T> T* InstantiateComponent(const T& original, Transform* parent) {
@@ -98,6 +112,9 @@ template <class T> T* InstantiateComponent(const T& original, Transform* parent)
 Json WriteObject(const SceneObject& obj, WriteContext& ctx);
 // Every object of the loaded scenes: name, path, active, transform, components and fields.
 Json DumpState();
+// DumpState as indented text. Names that are not UTF-8 (a scene file named in Latin-1, say)
+// come out with replacement characters instead of stopping the run.
+std::string DumpStateText();
 
 // Registers the template loader with Resources.
 void RegisterSceneResources();

@@ -37,11 +37,22 @@ public:
     std::vector<Object*> external;
     std::vector<SceneObject*> roots;
 
+    // A broken file gets this many error lines, then one summary line (Finish).
+    static constexpr int kMaxErrorLines = 100;
+
     LoadContext() { reportUnknown = true; }
     // "Scene Map: object Canvas/Button (UIButton)"
     std::string Where() const;
-    // Logs one error at once: "<where>[.field]: <message>; <consequence>".
+    // Logs one error at once: "<where>[.field]: <message>; <consequence>" (counted only, past
+    // kMaxErrorLines).
     void Report(const std::string& field, const std::string& message, const std::string& consequence);
+    // Says how many errors were not shown, if any; once, at the end of the load.
+    void Finish();
+
+private:
+    bool summarized_ = false;
+
+public:
     // Logs the issues the field readers collected, then forgets them.
     void FlushIssues();
     SceneObject* FindByPath(const std::string& path) const;

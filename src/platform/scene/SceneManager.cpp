@@ -1,20 +1,17 @@
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/Files.h"
 #include "platform/data/Json.h"
 #include "platform/data/Resources.h"
 #include "platform/scene/SceneData.h"
 
 namespace dressup {
-namespace fs = std::filesystem;
 namespace {
 
 struct State {
@@ -24,6 +21,8 @@ struct State {
     std::vector<std::shared_ptr<AsyncOperation>> async;
     std::vector<std::function<void()>> before, after;
     bool startupDone = false;
+    bool held = false;
+    int failedLoads = 0;
     std::uint64_t installedOn = 0;
 };
 
@@ -32,79 +31,109 @@ State& S() {
     return s;
 }
 
-fs::path ScenesFolder() { return fs::path(Resources::AssetsFolder()) / "scenes"; }
+std::string ScenesFolder() { return Files::Combine(Resources::AssetsFolder(), "scenes"); }
+std::string SceneFile(const std::string& name) { return Files::Combine(ScenesFolder(), name + ".json"); }
 
-bool ReadText(const fs::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// The scene file's text; false with one error line (ending with `consequence`) when it cannot be read.
+bool ReadScene(const std::string& name, std::string& text, const std::string& consequence) {
+    std::string error;
+    auto read = Files::ReadAllText(SceneFile(name), error);
+    if (!read) {
+        Log::Error("Scene " + name + ": the file could not be read (" +
+                   (error.empty() ? SceneFile(name) + " is missing" : error) + "); " + consequence);
+        return false;
+    }
+    text = std::move(*read);
     return true;
 }
 
 }  // namespace
 
+AsyncOperation::AsyncOperation() = default;
+AsyncOperation::~AsyncOperation() = default;
+
+void AsyncOperation::SetProgressForTests(float progress) { progress_ = std::clamp(progress, 0.0f, 0.9f); }
+
 void SceneManager::EndOfFrame() {
     State& s = S();
-    // Background loads advance one stage a frame; the file is read and parsed in stages so that
-    // no single frame stalls on a large scene.
-    for (auto& op : s.async) {
+    const std::string keep = "the current scene stays";
+    auto fail = [&](AsyncOperation& op) {
+        op.done_ = true;
+        op.failed_ = true;
+        op.text_.clear();
+        op.doc_.reset();
+        ++s.failedLoads;
+    };
+    // Background loads advance one stage a frame, so no single frame both reads and parses a
+    // large scene: read, parse, then wait at 0.9 for activation.
+    for (std::size_t i = 0; i < s.async.size(); ++i) {
+        const std::shared_ptr<AsyncOperation> op = s.async[i];  // the list may grow below
         if (op->done_) continue;
+        if (s.held) {
+            if (op->progress_ < 0.9f || !op->allowSceneActivation) continue;
+            if (op->stage_ < 2) {  // held loads read and parse only when they switch
+                if (!ReadScene(op->scene_, op->text_, keep)) { fail(*op); continue; }
+                op->doc_ = std::make_unique<Json>();
+                if (!ParseSceneText(op->text_, op->scene_, *op->doc_, keep)) { fail(*op); continue; }
+                op->stage_ = 2;
+            }
+        }
         if (op->stage_ == 0) {
-            if (!ReadText(ScenesFolder() / (op->scene_ + ".json"), op->text))
-                Log::Error("Scene " + op->scene_ + ": the file could not be read");
+            if (!ReadScene(op->scene_, op->text_, keep)) { fail(*op); continue; }
             op->stage_ = 1;
             op->progress_ = 0.3f;
         } else if (op->stage_ == 1) {
+            op->doc_ = std::make_unique<Json>();
+            if (!ParseSceneText(op->text_, op->scene_, *op->doc_, keep)) { fail(*op); continue; }
+            op->text_.clear();
             op->stage_ = 2;
             op->progress_ = 0.6f;
-        } else if (op->stage_ == 2) {
-            op->stage_ = 3;
+        } else if (op->stage_ == 2 && op->progress_ < 0.9f) {
             op->progress_ = 0.9f;
-        } else if (op->stage_ == 3 && op->allowSceneActivation) {
-            std::string text = std::move(op->text);
-            op->stage_ = 4;
-            s.requested.clear();
-            s.hasRequest = false;
+        } else if (op->stage_ == 2 && op->allowSceneActivation) {
+            const std::unique_ptr<Json> doc = std::move(op->doc_);
+            op->stage_ = 3;
             Engine::Get().ReplaceActiveScene(op->scene_);
-            LoadSceneText(text, op->scene_);
+            BuildScene(*doc, op->scene_);
             op->progress_ = 1.0f;
             op->done_ = true;
         }
     }
     s.async.erase(std::remove_if(s.async.begin(), s.async.end(), [](const auto& o) { return o->done_; }),
                   s.async.end());
+    // A load asked for in this frame comes after a background switch of the same frame: it is
+    // the later wish.
     if (s.hasRequest) {
         const std::string name = s.requested;
         s.hasRequest = false;
         s.requested.clear();
-        std::string text;
-        if (ReadText(ScenesFolder() / (name + ".json"), text)) {
-            Engine::Get().ReplaceActiveScene(name);
-            LoadSceneText(text, name);
-        } else {
-            Log::Error("Scene " + name + ": the file could not be read; the current scene stays");
-        }
+        LoadNow(name);
     }
 }
 
 void SceneManager::ReadBuildList() {
     State& s = S();
     s.buildList.clear();
-    std::string text;
-    if (ReadText(ScenesFolder() / "build.json", text)) {
+    std::string readError;
+    if (auto text = Files::ReadAllText(Files::Combine(ScenesFolder(), "build.json"), readError)) {
         nlohmann::json j;
         std::string error;
-        if (ParseJson(text, j, error) && j.is_object() && j.contains("scenes") && j["scenes"].is_array()) {
+        if (ParseJson(*text, j, error) && j.is_object() && j.contains("scenes") && j["scenes"].is_array()) {
             for (const auto& n : j["scenes"])
                 if (n.is_string()) s.buildList.push_back(n.get<std::string>());
             return;
         }
-        Log::Error("scenes/build.json: expected {\"scenes\": [names]}; using every scene file instead");
+        Log::Error("scenes/build.json: expected {\"scenes\": [names]}" + (error.empty() ? "" : " (" + error + ")") +
+                   "; using every scene file instead");
+    } else if (!readError.empty()) {
+        Log::Error("scenes/build.json: could not be read (" + readError + "); using every scene file instead");
     }
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(ScenesFolder(), ec)) {
-        const auto p = e.path();
-        if (p.extension() == ".json" && p.stem() != "build") s.buildList.push_back(p.stem().string());
+    for (const std::string& path : Files::ListFiles(ScenesFolder()).value_or(std::vector<std::string>{})) {
+        const std::string file = Files::FileNameOf(path);
+        const std::string ext = ".json";
+        if (file.size() <= ext.size() || file.compare(file.size() - ext.size(), ext.size(), ext) != 0) continue;
+        const std::string stem = file.substr(0, file.size() - ext.size());
+        if (stem != "build") s.buildList.push_back(stem);
     }
     std::sort(s.buildList.begin(), s.buildList.end());
 }
@@ -162,16 +191,29 @@ void SceneManager::AddStartupHook(StartupTiming when, std::function<void()> hook
     (when == StartupTiming::BeforeFirstScene ? S().before : S().after).push_back(std::move(hook));
 }
 
-bool SceneManager::LoadNow(const std::string& name, const std::string* preloadedText) {
+bool SceneManager::LoadNow(const std::string& name) {
+    const std::string keep = "the current scene stays";
     std::string text;
-    if (preloadedText) text = *preloadedText;
-    else if (!ReadText(ScenesFolder() / (name + ".json"), text)) {
-        Log::Error("Scene " + name + ": the file could not be read");
+    Json doc;
+    if (!ReadScene(name, text, keep) || !ParseSceneText(text, name, doc, keep)) {
+        ++S().failedLoads;
         return false;
     }
+    text.clear();
     Engine::Get().ReplaceActiveScene(name);
-    LoadSceneText(text, name);
+    BuildScene(doc, name);
     return true;
+}
+
+int SceneManager::failedLoads() { return S().failedLoads; }
+
+void SceneManager::HoldBackgroundLoadsForTests(bool hold) { S().held = hold; }
+
+std::vector<std::shared_ptr<AsyncOperation>> SceneManager::BackgroundLoads() {
+    std::vector<std::shared_ptr<AsyncOperation>> out;
+    for (const auto& op : S().async)
+        if (!op->done_) out.push_back(op);
+    return out;
 }
 
 bool SceneManager::StartFirstScene(const std::string& first) {
@@ -179,7 +221,7 @@ bool SceneManager::StartFirstScene(const std::string& first) {
     Install();
     if (!s.startupDone)
         for (auto& h : s.before) h();
-    const bool ok = HasScene(first) && LoadNow(first, nullptr);
+    const bool ok = HasScene(first) && LoadNow(first);
     if (!ok) Log::Error("Scene \"" + first + "\" could not be loaded as the first scene");
     if (!s.startupDone)
         for (auto& h : s.after) h();
@@ -195,6 +237,8 @@ void SceneManager::ResetForTests() {
     s.before.clear();
     s.after.clear();
     s.startupDone = false;
+    s.held = false;
+    s.failedLoads = 0;
     s.installedOn = 0;
 }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/core/SceneObject.h"
-#include "platform/render/Camera.h"
 
 namespace dressup::Aim {
 namespace {
@@ -16,6 +15,10 @@ struct Entry {
 std::vector<Entry>& List() {
     static std::vector<Entry> l;
     return l;
+}
+WorldToScreenFn& Converter() {
+    static WorldToScreenFn fn;
+    return fn;
 }
 
 void Insert(int priority, Provider provider, std::string key) {
@@ -37,13 +40,17 @@ std::optional<Vector2> ScreenPointOf(const SceneObject& obj) {
     for (const Entry& e : List())
         if (auto p = e.provider(obj)) return p;
     const Vector3 w = obj.transform().position();
-    if (Camera* cam = Camera::main()) {
-        const Vector3 s = cam->WorldToScreenPoint(w);
-        return Vector2{s.x, s.y};
-    }
+    if (auto s = WorldToScreen(w)) return s;
     return Vector2{w.x, w.y};
 }
 
 void ClearProviders() { List().clear(); }
+
+void SetWorldToScreen(WorldToScreenFn fn) { Converter() = std::move(fn); }
+
+std::optional<Vector2> WorldToScreen(Vector3 world) {
+    const WorldToScreenFn& fn = Converter();
+    return fn ? fn(world) : std::nullopt;
+}
 
 }  // namespace dressup::Aim

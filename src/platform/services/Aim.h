@@ -2,6 +2,8 @@
 // Modules add providers (collider centre, renderer bounds, UI rectangle); the first, by
 // ascending priority, that knows the object wins. Without any, the object's position as the
 // main camera shows it.
+// Services sit below render, physics and ui: the camera's conversion comes in through
+// SetWorldToScreen (the render module sets it), so nothing here knows the camera.
 #pragma once
 
 #include <functional>
@@ -22,6 +24,11 @@ void AddProvider(int priority, Provider provider);
 void SetProvider(const std::string& key, int priority, Provider provider);
 std::optional<Vector2> ScreenPointOf(const SceneObject& obj);
 void ClearProviders();
+
+// World point to screen point as the main camera shows it; nullopt while there is no camera.
+using WorldToScreenFn = std::function<std::optional<Vector2>(Vector3)>;
+void SetWorldToScreen(WorldToScreenFn fn);
+std::optional<Vector2> WorldToScreen(Vector3 world);
 }  // namespace Aim
 
 }  // namespace dressup

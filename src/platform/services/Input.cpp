@@ -14,6 +14,7 @@ struct Raw {
     bool down = false;
     bool pressedSinceSample = false;   // went down at least once since the last sample
     bool releasedSinceSample = false;  // went up at least once since the last sample
+    bool tap = false;                  // a press and release to report in one frame
     std::array<bool, static_cast<int>(KeyCode::Count)> keys{};
     std::array<bool, static_cast<int>(KeyCode::Count)> keyPressed{};
 };
@@ -88,6 +89,8 @@ void SetPointerDown(bool down) {
     g_raw.down = down;
 }
 
+void Tap() { g_raw.tap = true; }
+
 void SetKeyDown(KeyCode key, bool down) {
     const int k = static_cast<int>(key);
     if (down && !g_raw.keys[static_cast<std::size_t>(k)]) g_raw.keyPressed[static_cast<std::size_t>(k)] = true;
@@ -98,6 +101,16 @@ void Sample() {
     g_frame.lastPointer = g_frame.pointer;
     g_frame.pointer = g_raw.pointer;
     const bool wasHeld = g_frame.held;
+    if (g_raw.tap && !wasHeld && !g_raw.down && !g_raw.pressedSinceSample) {
+        g_raw.tap = false;
+        g_frame.downEdge = g_frame.upEdge = true;
+        g_frame.held = false;
+        g_raw.releasedSinceSample = false;
+        g_frame.keys = g_raw.keys;
+        g_frame.keyDown = g_raw.keyPressed;
+        g_raw.keyPressed.fill(false);
+        return;
+    }
     // A click that came and went between two frames shows as down this frame, up the next.
     g_frame.downEdge = g_raw.pressedSinceSample || (!wasHeld && g_raw.down);
     g_frame.upEdge = wasHeld && (!g_raw.down || g_raw.releasedSinceSample) && !g_frame.downEdge;

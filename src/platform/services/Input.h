@@ -50,7 +50,12 @@ namespace InputBackend {
 void SetPointerPosition(Vector2 screenPos);
 void SetPointerDown(bool down);
 void SetKeyDown(KeyCode key, bool down);
-// Press-and-release within one frame still reports down and up (fast clicks are not lost).
+// A press and a release both within the coming frame (a tap shorter than a frame): that frame
+// reports GetMouseButtonDown and GetMouseButtonUp together, and the button is not held. A tap
+// asked while the pointer is held waits until the frame after its release.
+void Tap();
+// Press-and-release between two samples by SetPointerDown reports down in one frame and up in
+// the next (fast clicks are not lost); Tap is for the same frame.
 void Sample();
 void Reset();
 // Installs Sample as the engine's input step (once per engine).

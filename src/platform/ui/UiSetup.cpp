@@ -22,6 +22,10 @@ void InstallUi() {
     UiInputReset();
     // Installed after the input module's hook, so it sees this frame's sampled pointer.
     Engine::Get().AddFrameHook(FramePhase::Input, [] { UiInputStep(); });
+    // Every frame lays the interface out after the frame's moves, drawn or not, so colliders on
+    // its elements are in place for the collision step and for the next frame's queries in a
+    // headless run just as in a window. (Installed before the physics hook: it runs first.)
+    Engine::Get().AddFrameHook(FramePhase::Collisions, [] { UiLayout::LayoutAll(); });
     Aim::SetProvider("ui", 2, [](const SceneObject& obj) { return UiLayout::AimPoint(obj); });
     UI::InstallDrawSource();
 }

@@ -80,4 +80,53 @@ TEST_F(EventTest, HandlerOfAFreedComponentIsSkipped) {
     EXPECT_EQ(hits, 1);
 }
 
+// Destroyed earlier in the same frame: not yet freed, but it must not hear the event, and the
+// channel lets go of it.
+TEST_F(EventTest, HandlersOfObjectsAndComponentsBeingDestroyedAreSkippedAndDropped) {
+    struct Sub : Component {
+        std::vector<std::string>* out = nullptr;
+        void OnHit() { out->push_back(name()); }
+    };
+    std::vector<std::string> out;
+    Event<> e;
+    auto make = [&](const char* name) -> Sub& {
+        auto& s = engine().CreateObject(name).AddComponent<Sub>();
+        s.out = &out;
+        e.Add(&s, &Sub::OnHit);
+        return s;
+    };
+    Sub& goneComponent = make("goneComponent");
+    Sub& goneObject = make("goneObject");
+    make("stays");
+    SceneObject& parent = engine().CreateObject("parent");
+    Sub& underGone = make("underGone");
+    underGone.transform().SetParent(&parent.transform());
+    SceneObject& lambdaOwner = engine().CreateObject("lambdaOwner");
+    e.Add(lambdaOwner, [&] { out.push_back("lambda"); });
+    e.Add([&] { out.push_back("free"); });
+    ASSERT_EQ(e.size(), 6u);
+
+    Destroy(goneComponent);
+    Destroy(goneObject.sceneObject());
+    Destroy(parent);
+    Destroy(lambdaOwner);
+    e.Invoke();
+    EXPECT_THAT(out, ElementsAre("stays", "free"));
+    EXPECT_EQ(e.size(), 2u);
+}
+
+TEST_F(EventTest, ADeadHandlerIsDroppedWhenTheChannelChangesEvenIfNeverInvoked) {
+    struct Sub : Component {
+        void OnHit() {}
+    };
+    Event<> e;
+    for (int i = 0; i < 10; ++i) {
+        auto& s = engine().CreateObject("sub").AddComponent<Sub>();
+        e.Add(&s, &Sub::OnHit);
+        Destroy(s.sceneObject());
+        Run(1);
+    }
+    EXPECT_LE(e.size(), 1u);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include "platform/scene/SceneData.h"
 #include "support/EngineFixture.h"
 
 using namespace dressup;
@@ -179,6 +180,119 @@ TEST_F(LifecycleTest, PersistentObjectSurvivesSceneReplacement) {
     EXPECT_TRUE(keepRef);
     EXPECT_EQ(engine().FindObject("lose"), nullptr);
     EXPECT_EQ(engine().activeScene().name, "Next");
+}
+
+// Ownership follows the root: a child of a persistent object survives the scene, a persistent
+// object hung under a scene object goes with it (hooks included).
+TEST_F(LifecycleTest, ReparentingMovesTheSubtreeToTheNewRootsScene) {
+    SceneObject& keeper = engine().CreateObject("keeper");
+    engine().DontDestroyOnLoad(keeper);
+    SceneObject& child = engine().CreateObject("child");
+    child.AddComponent<Recorder>();
+    SceneObject& grandchild = engine().CreateObject("grandchild", &child.transform());
+    child.transform().SetParent(&keeper.transform());
+    EXPECT_EQ(child.scene(), &engine().persistentScene());
+    EXPECT_EQ(grandchild.scene(), &engine().persistentScene());
+
+    SceneObject& host = engine().CreateObject("host");
+    SceneObject& drifter = engine().CreateObject("drifter");
+    drifter.AddComponent<Recorder>();
+    engine().DontDestroyOnLoad(drifter);
+    drifter.transform().SetParent(&host.transform());
+    EXPECT_EQ(drifter.scene(), &engine().activeScene());
+
+    Ref<SceneObject> childRef = &child, drifterRef = &drifter;
+    HookLog::Clear();
+    engine().ReplaceActiveScene("Next");
+    Run(1);
+    EXPECT_TRUE(childRef);
+    ASSERT_EQ(keeper.transform().childCount(), 1);
+    EXPECT_EQ(&keeper.transform().GetChild(0)->sceneObject(), &child);
+    EXPECT_EQ(engine().FindObject("grandchild"), &grandchild);
+    EXPECT_FALSE(drifterRef);
+    EXPECT_EQ(engine().FindObject("drifter", true), nullptr);
+    EXPECT_THAT(HookLog::Lines(), ElementsAre("drifter:Disable", "drifter:Destroy", "child:Start", "child:Frame", "child:AfterFrame"));
+    EXPECT_EQ(engine().persistentScene().objectCount(), 3u);
+    EXPECT_EQ(engine().allObjects().size(), 3u);
+}
+
+// A game class tree: the base has no per-frame hook, the leaf calls it anyway.
+class ButtonBase : public Component {};
+class PulseButton : public ButtonBase {
+public:
+    int frames = 0, afterFrames = 0;
+    void OnFrame() override {
+        ButtonBase::OnFrame();
+        ++frames;
+    }
+    void OnAfterFrame() override {
+        ButtonBase::OnAfterFrame();
+        ++afterFrames;
+    }
+};
+class QuietButton : public PulseButton {};  // inherits the hooks from its base
+class PrivateHook : public Component {
+public:
+    int frames = 0;
+
+private:
+    void OnFrame() override { ++frames; }
+};
+
+TEST_F(LifecycleTest, CallingABaseClassFrameHookKeepsTheOverrideRunning) {
+    auto& direct = engine().CreateObject("a").AddComponent<PulseButton>();
+    auto& inherited = engine().CreateObject("b").AddComponent<QuietButton>();
+    auto& hidden = engine().CreateObject("c").AddComponent<PrivateHook>();
+    ComponentRegistry::Register<PulseButton>("PulseButton");
+    auto& loaded = static_cast<PulseButton&>(
+        engine().CreateObject("d").AttachComponent(ComponentRegistry::Find("PulseButton")->create(), "PulseButton"));
+    Run(4);
+    for (PulseButton* b : {&direct, static_cast<PulseButton*>(&inherited), &loaded}) {
+        EXPECT_EQ(b->frames, 4) << b->name();
+        EXPECT_EQ(b->afterFrames, 4) << b->name();
+    }
+    EXPECT_EQ(hidden.frames, 4);
+    EXPECT_FALSE(Component::DeclaresOnFrame<ButtonBase>());
+    EXPECT_FALSE(Component::DeclaresOnAfterFrame<PrivateHook>());
+    EXPECT_TRUE(Component::DeclaresOnFrame<QuietButton>());
+}
+
+// Class-level state of a game class, as a manager keeps it.
+struct Wardrobe {
+    static inline Wardrobe* instance = nullptr;
+    static inline int opened = 0;
+};
+
+TEST_F(LifecycleTest, ResetHooksClearClassLevelStateWithTheEngine) {
+    static Wardrobe shared;
+    std::vector<std::string> order;
+    const int a = Engine::AddResetHook([&] {
+        order.push_back("a");
+        Wardrobe::instance = nullptr;
+        EXPECT_TRUE(Engine::Get().allObjects().empty()) << "runs in the fresh engine";
+    });
+    Engine::SetResetHook("wardrobe", [&] { order.push_back("old"); });
+    Engine::SetResetHook("wardrobe", [&] {  // the same key again: replaces, keeps its place
+        order.push_back("b");
+        Wardrobe::opened = 0;
+    });
+    const int c = Engine::AddResetHook([&] { order.push_back("c"); });
+    Wardrobe::instance = &shared;
+    Wardrobe::opened = 3;
+    engine().CreateObject("leftover");
+    Engine::Reset();
+    EXPECT_EQ(Wardrobe::instance, nullptr);
+    EXPECT_EQ(Wardrobe::opened, 0);
+    EXPECT_THAT(order, ElementsAre("a", "b", "c"));
+    Engine::RemoveResetHook(c);
+    order.clear();
+    Engine::Reset();
+    EXPECT_THAT(order, ElementsAre("a", "b"));
+    Engine::RemoveResetHook(a);
+    Engine::SetResetHook("wardrobe", nullptr);
+    order.clear();
+    Engine::Reset();
+    EXPECT_TRUE(order.empty());
 }
 
 TEST(RandomTest, RangesStayInsideAndReachTheirEnds) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 #include "platform/routine/Routine.h"
+#include "platform/routine/RoutineInternal.h"  // the waiting lists, to see nothing is left behind
 #include "support/EngineFixture.h"
 
 using namespace dressup;
@@ -26,6 +29,11 @@ public:
     Routine IeInstantChild() { Mark("instant"); co_return; }
     Routine IeParentOfInstant() { co_await IeInstantChild(); Mark("after-instant"); }
     Routine IeForever() { for (;;) { Mark("tick"); co_await NextFrame{}; } }
+    Routine IeWaitsFor(RoutineHandle h) { Mark("waiter0"); co_await h; Mark("waiter1"); }
+    Routine IeThrows() {
+        co_await NextFrame{};
+        throw std::runtime_error("the wardrobe file has no slots");
+    }
     Routine IeStopsItsOwner() { Mark("x"); sceneObject().SetActive(false); co_await NextFrame{}; Mark("never"); }
     // Registers its end-of-frame mark in OnAfterFrame (step 5): it must run at step 7 of the same frame.
     bool wantEnd = false;
@@ -106,6 +114,34 @@ TEST_F(RoutineTest, StopByHandleEndsItAndTheHandleReadsStopped) {
     EXPECT_FALSE(h.IsRunning());
     Run(3);
     EXPECT_THAT(HookLog::Lines(), ElementsAre("tick@0", "tick@1", "tick@2"));
+}
+
+TEST_F(RoutineTest, StoppingARoutineStopsTheChildItStartedAndAwaits) {
+    auto& s = engine().CreateObject("o").AddComponent<Stepper>();
+    RoutineHandle outer = s.StartRoutine(s.IeParent());
+    Run(1);
+    outer.Stop();
+    Run(4);
+    EXPECT_THAT(HookLog::Lines(), ElementsAre("parent0@0", "child0@0"));
+    EXPECT_EQ(RoutineScheduler::WaitingCount(), 0u);
+}
+
+TEST_F(RoutineTest, StoppingAWaiterLeavesTheRoutineItAwaitsByHandleRunning) {
+    auto& s = engine().CreateObject("o").AddComponent<Stepper>();
+    RoutineHandle child = s.StartRoutine(s.IeChild());
+    RoutineHandle waiter = s.StartRoutine(s.IeWaitsFor(child));
+    waiter.Stop();
+    Run(3);
+    EXPECT_TRUE(!child.IsRunning());
+    EXPECT_THAT(HookLog::Lines(), ElementsAre("child0@0", "waiter0@0", "child1@2"));
+}
+
+TEST_F(RoutineTest, AnExceptionStopsTheRoutineAndItsTextReachesTheLog) {
+    auto& s = engine().CreateObject("o").AddComponent<Stepper>();
+    RoutineHandle h = s.StartRoutine(s.IeThrows());
+    Run(2);
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(Log::Count(LogLevel::Error, "the wardrobe file has no slots"), 1);
 }
 
 TEST_F(RoutineTest, DisablingOrDestroyingTheOwnerStopsItsRoutines) {

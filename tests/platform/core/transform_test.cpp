@@ -50,6 +50,25 @@ TEST_F(TransformTest, ReparentingKeepsWorldValuesWhenAsked) {
     EXPECT_EQ(b.parent(), nullptr);
 }
 
+TEST_F(TransformTest, ACycleIsRefusedWithAnErrorLineNamingBothObjects) {
+    Transform& top = engine().CreateObject("Top").transform();
+    Transform& mid = engine().CreateObject("Mid", &top).transform();
+    Transform& low = engine().CreateObject("Low", &mid).transform();
+    struct Case { Transform* moved; Transform* into; };
+    const Case cases[] = {{&top, &low}, {&top, &top}, {&mid, &low}};
+    for (const Case& c : cases) {
+        Log::ClearHistory();
+        Transform* before = c.moved->parent();
+        c.moved->SetParent(c.into);
+        EXPECT_EQ(c.moved->parent(), before) << c.moved->sceneObject().name;
+        ASSERT_EQ(Log::History().size(), 1u);
+        EXPECT_EQ(Log::History()[0].level, LogLevel::Error);
+        EXPECT_NE(Log::History()[0].text.find(c.into->sceneObject().Path()), std::string::npos);
+        EXPECT_EQ(Log::History()[0].context, c.moved->sceneObject().Path());
+    }
+    EXPECT_EQ(low.parent(), &mid);
+}
+
 TEST_F(TransformTest, SiblingOrderCanBeChanged) {
     Transform& p = engine().CreateObject("p").transform();
     Transform& x = engine().CreateObject("x", &p).transform();
@@ -61,6 +80,33 @@ TEST_F(TransformTest, SiblingOrderCanBeChanged) {
     x.SetAsLastSibling();
     EXPECT_EQ(p.GetChild(2), &x);
     EXPECT_EQ(y.GetSiblingIndex(), 1);
+}
+
+TEST_F(TransformTest, RootsCanBeReorderedToo) {
+    Transform& a = engine().CreateObject("a").transform();
+    Transform& b = engine().CreateObject("b").transform();
+    Transform& c = engine().CreateObject("c").transform();
+    auto names = [&] {
+        std::string out;
+        for (SceneObject* o : engine().activeScene().roots()) out += o->name;
+        return out;
+    };
+    c.SetSiblingIndex(0);
+    EXPECT_EQ(names(), "cab");
+    EXPECT_EQ(c.GetSiblingIndex(), 0);
+    a.SetAsLastSibling();
+    EXPECT_EQ(names(), "cba");
+    b.SetSiblingIndex(-5);  // clamped
+    EXPECT_EQ(names(), "bca");
+    EXPECT_EQ(a.GetSiblingIndex(), 2);
+}
+
+TEST_F(TransformTest, VersionIsWideEnoughNeverToWrapInALongSession) {
+    Transform& t = engine().CreateObject("t").transform();
+    const auto v0 = t.version();
+    EXPECT_EQ(sizeof(v0), 8u) << "a 32-bit counter wraps after 4 billion changes";
+    t.SetLocalPosition({1, 0, 0});
+    EXPECT_GT(t.version(), v0);
 }
 
 TEST(QuaternionTest, EulerRoundTripsAndRotatesVectors) {

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include <sys/resource.h>
+
 #include "platform/data/ImageFile.h"
 
 namespace dressup::test {
@@ -93,6 +95,48 @@ TEST(Png, BadFilesGiveClearErrors) {
     }
     EXPECT_FALSE(ReadPngInfo(notPng).ok());
     EXPECT_TRUE(ReadPngInfo(truncated).ok());  // the header alone is intact
+}
+
+// The sample with a header that claims another size (its checksum made right again).
+std::vector<std::uint8_t> Claiming(std::uint32_t w, std::uint32_t h) {
+    auto png = SamplePng();
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+        png[20 + i] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
+    }
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (int i = 12; i < 29; ++i) {  // chunk type and header data
+        crc ^= png[static_cast<std::size_t>(i)];
+        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i) png[29 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    return png;
+}
+
+long PeakKilobytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+TEST(Png, AHeaderClaimingMorePixelsThanAllowedOrHeldFailsBeforeAllocating) {
+    ASSERT_EQ(ReadPngInfo(Claiming(3, 2)).width, 3);  // the patching itself keeps a valid file
+    const struct { std::uint32_t w, h; const char* message; } cases[] = {
+        {16384, 16384, "PNG of 16384x16384 pixels is larger than the 33554432 allowed"},
+        {4000, 4000, "PNG claims 4000x4000 pixels but the file of "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto png = Claiming(c.w, c.h);
+        EXPECT_LT(png.size(), 100u);
+        const long before = PeakKilobytes();
+        const Image image = DecodePng(png);
+        EXPECT_LT(PeakKilobytes() - before, 32 * 1024);
+        EXPECT_FALSE(image.ok());
+        EXPECT_NE(image.error.find(c.message), std::string::npos) << image.error;
+        EXPECT_TRUE(image.rgba.empty());
+    }
 }
 
 TEST(Png, EncodeRejectsEmptyImages) {

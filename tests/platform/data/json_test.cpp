@@ -338,6 +338,20 @@ TEST(Json, CustomCodecsAreUsedWithTheirContext) {
     EXPECT_EQ(untouched.target, Handle{});
 }
 
+struct NamedCloth {
+    std::string clothName;
+    template <class V> void Fields(V& v) { v("clothName", clothName); }
+};
+
+TEST(Json, RecordTextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+    NamedCloth record{"Pull\xf6" "ver"};
+    const std::string text = ToJsonText(record);
+    NamedCloth back;
+    JsonReadContext ctx;
+    ASSERT_TRUE(FromJsonText(text, back, ctx)) << ctx.Describe();
+    EXPECT_EQ(back.clothName, "Pull\xef\xbf\xbdver");
+}
+
 TEST(Json, MissingFieldsCanBeListed) {
     const auto missing = JsonMissingFields(ordered_json::parse(R"({"color": {}})"), Colouring{});
     EXPECT_EQ(missing, std::vector<std::string>{"activeObjName"});

@@ -278,6 +278,35 @@ TEST_F(PrefsTest, EntriesOfTheWrongTypeAreSkippedOthersKept) {
     EXPECT_FALSE(Files::FileExists(File() + ".corrupt"));
 }
 
+TEST_F(PrefsTest, TextThatIsNotUtf8IsSavedWithReplacementCharacters) {
+    Prefs::SetInt("money", 9);
+    Prefs::SetString("name", "Ren\xe9" "e");  // Latin-1
+    Prefs::SetString("caf\xe9", "ok");
+    EXPECT_EQ(Prefs::GetString("name"), "Ren\xe9" "e");  // memory keeps what was given
+    Run();
+    Prefs::Reset();
+    Prefs::Load(store);
+    EXPECT_EQ(Prefs::GetInt("money"), 9);
+    EXPECT_EQ(Prefs::GetString("name"), "Ren\xef\xbf\xbd" "e");
+    EXPECT_EQ(Prefs::GetString("caf\xef\xbf\xbd"), "ok");
+    EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(PrefsTest, AStoreOfManyKeysLoadsWholeAndSkipsAreSummed) {
+    std::string text = R"({"ints": {)";
+    for (int i = 0; i < 200000; ++i) text += (i ? ", \"flag" : "\"flag") + std::to_string(i) + "\": " + std::to_string(i);
+    text += R"(}, "texts": {)";
+    for (int i = 0; i < 30; ++i) text += (i ? ", \"t" : "\"t") + std::to_string(i) + "\": 0";
+    text += "}}";
+    ASSERT_TRUE(Files::CreateFolder(store));
+    ASSERT_TRUE(Files::WriteAllText(File(), text));
+    Prefs::Load(store);
+    EXPECT_EQ(Prefs::GetInt("flag0"), 0);
+    EXPECT_EQ(Prefs::GetInt("flag199999"), 199999);
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Error, " and 10 more; the file as it was is kept as"), 1);
+}
+
 TEST_F(PrefsTest, ExtremeIntegersRoundTrip) {
     Prefs::SetInt("min", std::numeric_limits<int>::min());
     Prefs::SetInt("max", std::numeric_limits<int>::max());

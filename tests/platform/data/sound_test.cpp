@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/data/Files.h"
 #include "platform/data/SoundFile.h"
@@ -11,6 +12,8 @@ namespace {
 // The OGG fixtures were made with sox and oggenc:
 //   sox -n -r 16000 -c 1 -b 16 m.wav synth 0.5 sine 440 vol 0.5 && oggenc -q 0 -o tone_mono_16k.ogg m.wav
 //   sox -n -r 22050 -c 2 -b 16 s.wav synth 0.25 sine 300 sine 600 vol 0.5 && oggenc -q 0 -o tone_stereo_22k.ogg s.wav
+// and one long enough for several audio pages (noise does not compress):
+//   sox -n -r 8000 -c 1 -b 16 n.wav synth 2 whitenoise vol 0.3 && oggenc -q 0 -o noise_mono_8k_2s.ogg n.wav
 std::vector<std::uint8_t> Fixture(const char* name) {
     auto bytes = Files::ReadAllBytes(Files::Combine(DRESSUP_TEST_FIXTURES, std::string("data/") + name));
     EXPECT_TRUE(bytes.has_value()) << name;
@@ -114,6 +117,15 @@ TEST(Wav, TruncatedDataPlaysWhatIsThere) {
     EXPECT_EQ(DecodeSound(wav).samples, (std::vector<std::int16_t>{1, 2, 3}));
 }
 
+TEST(Wav, AnEmptyDataChunkIsAnEmptyClip) {
+    WavSpec spec;  // no samples, and the header says so
+    const auto wav = MakeWav(spec);
+    EXPECT_EQ(ReadSoundInfo(wav).frames, 0);
+    const DecodedSound sound = DecodeSound(wav);
+    EXPECT_TRUE(sound.ok()) << sound.error;
+    EXPECT_TRUE(sound.samples.empty());
+}
+
 TEST(Wav, UnsupportedOrBrokenFilesAreRejectedClearly) {
     auto with = [](auto change) {
         WavSpec s;
@@ -123,6 +135,8 @@ TEST(Wav, UnsupportedOrBrokenFilesAreRejectedClearly) {
     };
     auto fmtOnly = with([](WavSpec&) {});
     fmtOnly.resize(12 + 8 + 16);  // RIFF header and the format chunk, no data chunk
+    auto cutAtData = with([](WavSpec&) {});
+    cutAtData.resize(12 + 8 + 16 + 8);  // ... and the data chunk's header, then the file ends
     struct Case { const char* name; std::vector<std::uint8_t> bytes; const char* message; };
     const Case cases[] = {
         {"float samples", with([](WavSpec& s) { s.format = 3; s.bits = 32; }), "PCM only"},
@@ -131,6 +145,7 @@ TEST(Wav, UnsupportedOrBrokenFilesAreRejectedClearly) {
         {"zero rate", with([](WavSpec& s) { s.rate = 0; }), "sample rate"},
         {"data first", with([](WavSpec& s) { s.dataBeforeFmt = true; }), "before its format"},
         {"no data", fmtOnly, "no data chunk"},
+        {"cut off at the data chunk", cutAtData, "cut off at its data chunk"},
         {"not RIFF", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "not a WAV or OGG"},
         {"empty", {}, "not a WAV or OGG"},
     };
@@ -200,6 +215,41 @@ TEST(Ogg, DamagedFilesGiveErrors) {
         const DecodedSound sound = DecodeSound(bytes);
         EXPECT_FALSE(sound.ok());
         EXPECT_TRUE(sound.samples.empty());
+    }
+}
+
+// The fixture with its last page's granule position (the stream's stated length) replaced, and
+// the page checksum made right again so the forgery is all the decoder sees.
+std::vector<std::uint8_t> WithFinalGranule(std::vector<std::uint8_t> ogg, std::uint64_t granule) {
+    std::size_t last = 0;
+    for (std::size_t i = 0; i + 4 <= ogg.size(); ++i)
+        if (std::memcmp(ogg.data() + i, "OggS", 4) == 0) last = i;
+    for (int b = 0; b < 8; ++b) ogg[last + 6 + b] = static_cast<std::uint8_t>(granule >> (8 * b));
+    std::size_t end = last + 27 + ogg[last + 26];
+    for (int seg = 0; seg < ogg[last + 26]; ++seg) end += ogg[last + 27 + seg];
+    for (int b = 0; b < 4; ++b) ogg[last + 22 + b] = 0;
+    std::uint32_t crc = 0;
+    for (std::size_t i = last; i < end; ++i) {
+        crc ^= static_cast<std::uint32_t>(ogg[i]) << 24;
+        for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    for (int b = 0; b < 4; ++b) ogg[last + 22 + b] = static_cast<std::uint8_t>(crc >> (8 * b));
+    return ogg;
+}
+
+TEST(Ogg, AForgedLengthCostsNoMemoryAndIsNotBelieved) {
+    const auto good = Fixture("noise_mono_8k_2s.ogg");
+    ASSERT_EQ(ReadSoundInfo(WithFinalGranule(good, 16000)).frames, 16000);  // the forgery itself is sound
+    for (const std::uint64_t granule : {std::uint64_t{1} << 26, std::uint64_t{1} << 30, std::uint64_t{1} << 41}) {
+        SCOPED_TRACE(granule);
+        const auto forged = WithFinalGranule(good, granule);
+        const SoundInfo info = ReadSoundInfo(forged);
+        ASSERT_TRUE(info.ok()) << info.error;
+        EXPECT_NEAR(info.lengthSeconds, 2.0, 0.05);
+        const DecodedSound sound = DecodeSound(forged);
+        ASSERT_TRUE(sound.ok()) << sound.error;
+        EXPECT_NEAR(static_cast<double>(sound.Frames()), 16000, 300);
+        EXPECT_LE(sound.samples.capacity(), sound.samples.size() * 5 / 4);
     }
 }
 

@@ -44,4 +44,38 @@ TEST_F(HitOrderTest, PointQueriesPutWhatIsDrawnOnTopFirst) {
     EXPECT_EQ(&hits[1]->sceneObject(), &back);
 }
 
+// Drawable items keep their sprites on child objects; the item is hit where those are drawn.
+TEST_F(HitOrderTest, AnObjectRanksByTheTopmostRendererOfItsSubtree) {
+    SceneObject& slot = Item("slot", "Default", 0);
+    SceneObject& item = engine().CreateObject("item");
+    item.AddComponent<BoxCollider2D>().size = {1, 1};
+    SceneObject& img = engine().CreateObject("Img", &item.transform());
+    img.AddComponent<SpriteRenderer>().sortingOrder = 3;
+    SceneObject& editable = engine().CreateObject("ImgEditable", &img.transform());
+    auto& top = editable.AddComponent<SpriteRenderer>();
+    top.sortingLayerName = "Items";
+    auto hits = Physics2D::OverlapPointAll({0, 0});
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(&hits[0]->sceneObject(), &item);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), hits[0]);
+    // What is not drawn does not count: a hidden child leaves the visible one, an inactive one too.
+    top.SetEnabled(false);
+    EXPECT_EQ(&Physics2D::OverlapPointAll({0, 0})[0]->sceneObject(), &item) << "order 3 beats 0";
+    img.GetComponent<SpriteRenderer>()->sortingOrder = -1;
+    EXPECT_EQ(&Physics2D::OverlapPointAll({0, 0})[0]->sceneObject(), &slot);
+    top.SetEnabled(true);
+    editable.SetActive(false);
+    EXPECT_EQ(&Physics2D::OverlapPointAll({0, 0})[0]->sceneObject(), &slot);
+}
+
+TEST_F(HitOrderTest, WithinOneLayerAndOrderTheLaterDrawIsOnTop) {
+    // The slot's object is made first but its sprite is added last, so it is drawn last.
+    SceneObject& slot = engine().CreateObject("slot");
+    slot.AddComponent<BoxCollider2D>().size = {1, 1};
+    Item("item", "Default", 0);
+    slot.AddComponent<SpriteRenderer>();
+    EXPECT_EQ(&Physics2D::OverlapPoint({0, 0})->sceneObject(), &slot);
+    EXPECT_EQ(&Physics2D::OverlapPointAll({0, 0})[0]->sceneObject(), &slot);
+}
+
 }  // namespace

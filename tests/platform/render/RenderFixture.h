@@ -64,8 +64,8 @@ protected:
     }
 
     // What the built list shows, one word per command: the texture's name for images, the text
-    // for texts, "begin:<id>" / "end:<id>" for masks; masked images get "@<id>" (inside) or
-    // "!<id>" (outside) appended.
+    // for texts, "begin:<id>" / "end:<id>" for masks; masked images and texts get "@<id>"
+    // (inside) or "!<id>" (outside) appended.
     static std::vector<std::string> Describe(const DrawList& list) {
         std::vector<std::string> out;
         for (const DrawCommand& c : list.commands) {
@@ -77,7 +77,13 @@ protected:
                     out.push_back(s);
                     break;
                 }
-                case DrawCommand::Kind::Text: out.push_back("text:" + c.text); break;
+                case DrawCommand::Kind::Text: {
+                    std::string s = "text:" + c.text;
+                    if (c.insideMask) s += "@" + std::to_string(c.maskId);
+                    if (c.outsideMask) s += "!" + std::to_string(c.maskId);
+                    out.push_back(s);
+                    break;
+                }
                 case DrawCommand::Kind::Rect: out.push_back("rect"); break;
                 case DrawCommand::Kind::MaskBegin:
                     out.push_back("begin:" + std::to_string(c.maskId) + ":" + (c.texture ? c.texture->source() : "?"));

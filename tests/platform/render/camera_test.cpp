@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Camera.h"
+#include "platform/scene/SceneData.h"
 #include "support/EngineFixture.h"
 
 using namespace dressup;
@@ -135,6 +136,35 @@ TEST_F(CameraTest, MainIsTheEarliestActiveEnabledCameraMarkedMain) {
     EXPECT_EQ(Camera::main(), nullptr) << "a destroyed camera stops being main at once";
     Run(1);
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+// Reads the main camera as the drag engine does, in OnCreate.
+class MainCameraProbe : public Component {
+public:
+    Camera* seen = nullptr;
+    bool asked = false;
+    void OnCreate() override {
+        asked = true;
+        seen = Camera::main();
+    }
+};
+
+TEST_F(CameraTest, MainIsKnownInOnCreateWhateverTheOrderInTheSceneFile) {
+    ComponentRegistry::Register<Camera>("Camera");
+    ComponentRegistry::Register<MainCameraProbe>("MainCameraProbe");
+    ASSERT_TRUE(LoadSceneText(R"({"objects": [
+        {"name": "Before", "components": [{"type": "MainCameraProbe"}]},
+        {"name": "Off", "active": false, "components": [{"type": "Camera"}]},
+        {"name": "Main Camera", "components": [{"type": "Camera"}]},
+        {"name": "After", "components": [{"type": "MainCameraProbe"}]}]})",
+                              "Probe"));
+    Camera* cam = engine().FindObject("Main Camera")->GetComponent<Camera>();
+    for (const char* name : {"Before", "After"}) {
+        auto* probe = engine().FindObject(name)->GetComponent<MainCameraProbe>();
+        ASSERT_TRUE(probe->asked) << name;
+        EXPECT_EQ(probe->seen, cam) << name;
+    }
+    EXPECT_EQ(Camera::main(), cam);
 }
 
 TEST_F(CameraTest, ScreenSizeIsSettableAndNeverZero) {

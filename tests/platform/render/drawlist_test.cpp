@@ -169,7 +169,7 @@ protected:
     }
 };
 
-TEST_F(Masks, MaskedRenderersOfTheMasksLayerAreWrappedInRuns) {
+TEST_F(Masks, MaskedRenderersAreWrappedInRuns) {
     MakeCamera();
     MakeMask("panelMask", "Items");
     MakeRenderer("a", "Items", 1).material = inside();
@@ -177,17 +177,35 @@ TEST_F(Masks, MaskedRenderersOfTheMasksLayerAreWrappedInRuns) {
     MakeRenderer("plain", "Items", 3);
     MakeRenderer("d", "Items", 4).material = inside();
     MakeRenderer("e", "Items", 5).material = outside();
-    MakeRenderer("otherLayer", "Default", 0).material = inside();   // no mask covers it: not drawn
-    MakeRenderer("outsideNoMask", "UI", 0).material = outside();    // no mask: drawn whole
     EXPECT_EQ(Frame(), (Words{"begin:1:panelMask", "a@1", "c@1", "end:1", "plain", "begin:2:panelMask", "d@2",
-                              "end:2", "begin:3:panelMask", "e!3", "end:3", "outsideNoMask"}));
+                              "end:2", "begin:3:panelMask", "e!3", "end:3"}));
 }
 
-TEST_F(Masks, SeveralMasksOfALayerAddUpAndTheMaskSpritesAreNotDrawn) {
+TEST_F(Masks, AMaskClipsMaskedRenderersOfEveryLayer) {
+    MakeCamera();
+    MakeMask("panelMask", "UI");
+    SceneObject& o = engine().CreateObject("Price");
+    auto& price = o.AddComponent<TextMesh>();
+    price.text = "25";
+    price.sortingLayerName = "Default";
+    price.material = inside();
+    MakeRenderer("item", "Items", 0).material = inside();
+    MakeRenderer("cover", "UI", 1).material = outside();
+    EXPECT_EQ(Frame(), (Words{"begin:1:panelMask", "text:25@1", "item@1", "end:1", "begin:2:panelMask", "cover!2",
+                              "end:2"}));
+}
+
+TEST_F(Masks, MaskedRenderersNoMaskCoversAreHiddenInsideAndWholeOutside) {
+    MakeCamera();
+    MakeRenderer("insideNoMask", "Default", 0).material = inside();
+    MakeRenderer("outsideNoMask", "UI", 0).material = outside();
+    EXPECT_EQ(Frame(), (Words{"outsideNoMask"}));
+}
+
+TEST_F(Masks, SeveralMasksAddUpAndTheMaskSpritesAreNotDrawn) {
     MakeCamera();
     MakeMask("m1", "Items");
-    MakeMask("m2", "Items");
-    MakeMask("elsewhere", "UI");
+    MakeMask("m2", "UI");
     MakeRenderer("a", "Items", 0).material = inside();
     EXPECT_EQ(Frame(), (Words{"begin:1:m1", "begin:1:m2", "a@1", "end:1"}));
 }
@@ -204,7 +222,8 @@ TEST_F(Masks, CustomRangeCoversFromAboveBackUpToFront) {
     MakeRenderer("justAbove", "Default", 1).material = inside();
     MakeRenderer("atFront", "Items", 5).material = inside();
     MakeRenderer("beyond", "Items", 6).material = inside();       // hidden
-    EXPECT_EQ(Frame(), (Words{"begin:1:ranged", "justAbove@1", "atFront@1", "end:1"}));
+    MakeRenderer("free", "UI", 0).material = outside();           // beyond the range: drawn whole
+    EXPECT_EQ(Frame(), (Words{"begin:1:ranged", "justAbove@1", "atFront@1", "end:1", "free"}));
 }
 
 TEST_F(Masks, ASpriteWithAMaskWritingMaterialMasksInsteadOfDrawing) {
@@ -212,7 +231,8 @@ TEST_F(Masks, ASpriteWithAMaskWritingMaterialMasksInsteadOfDrawing) {
     MakeRenderer("maskBase", "Items", 0).material = Resources::Load<Material>("Materials/Writer");
     MakeRenderer("item", "Items", 1).material = inside();
     MakeRenderer("free", "Items", 2);
-    EXPECT_EQ(Frame(), (Words{"begin:1:maskBase", "item@1", "end:1", "free"}));
+    MakeRenderer("label", "Default", 0).material = inside();  // another layer: clipped too
+    EXPECT_EQ(Frame(), (Words{"begin:1:maskBase", "label@1", "item@1", "end:1", "free"}));
 }
 
 TEST_F(Masks, DisabledMaskNoLongerShowsItsItems) {

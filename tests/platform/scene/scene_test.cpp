@@ -139,6 +139,25 @@ TEST_F(SceneTest, CopyOfALiveObjectRemapsInternalReferencesAndKeepsOutsideOnes) 
     EXPECT_EQ(rl.other.Get(), &child);
 }
 
+TEST_F(SceneTest, CopyOfAChildIsMadeBesideItKeepingItsWorldPlace) {
+    SceneObject& shelf = engine().CreateObject("Shelf");
+    shelf.transform().SetLocalPosition({10, 0, 0});
+    shelf.transform().SetLocalScale({2, 2, 1});
+    SceneObject& dress = engine().CreateObject("Dress", &shelf.transform());
+    dress.transform().SetLocalPosition({1, 1, 0});
+    SceneObject* copy = Instantiate(dress);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->transform().parent(), &shelf.transform());
+    EXPECT_EQ(copy->transform().position(), (Vector3{12, 2, 0}));
+    EXPECT_EQ(copy->transform().localScale(), (Vector3{1, 1, 1}));
+    EXPECT_EQ(shelf.transform().childCount(), 2);
+    // Asked for the root explicitly, it goes there, still where it was in the world.
+    SceneObject* loose = Instantiate(dress, nullptr, true);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->transform().parent(), nullptr);
+    EXPECT_EQ(loose->transform().position(), (Vector3{12, 2, 0}));
+}
+
 TEST_F(SceneTest, TemplateCopiesPointAtTheirOwnPartsAndArePlacedBeforeTheirHooks) {
     const Template* t = Resources::Load<Template>("Templates/Pair");
     ASSERT_NE(t, nullptr);

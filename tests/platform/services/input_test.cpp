@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/backend/headless/PlayScript.h"
 #include "platform/services/Input.h"
 #include "support/EngineFixture.h"
 
@@ -59,6 +60,56 @@ TEST_F(InputTest, AClickBetweenTwoFramesIsNotLost) {
     Run(1);
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST_F(InputTest, ATapShorterThanAFrameIsDownAndUpInTheSameFrame) {
+    InputBackend::SetPointerPosition({30, 40});
+    InputBackend::Tap();
+    Run(1);
+    Edges e = Now();
+    EXPECT_TRUE(e.down && !e.held && e.up);
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, (Vector2{30, 40}));
+    Run(1);
+    e = Now();
+    EXPECT_TRUE(!e.down && !e.held && !e.up);
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(InputTest, ATapAskedWhileHeldComesAfterTheRelease) {
+    InputBackend::SetPointerDown(true);
+    Run(1);
+    InputBackend::Tap();
+    Run(1);
+    EXPECT_TRUE(Input::GetMouseButton(0) && !Input::GetMouseButtonUp(0)) << "still held: no tap yet";
+    InputBackend::SetPointerDown(false);
+    Run(1);
+    Edges e = Now();
+    EXPECT_TRUE(!e.down && !e.held && e.up) << "the release first";
+    Run(1);
+    e = Now();
+    EXPECT_TRUE(e.down && !e.held && e.up) << "then the tap";
+}
+
+TEST_F(InputTest, PlayScriptTapPressesAndReleasesOnTheObjectWithinOneFrame) {
+    engine().CreateObject("Button").transform().SetPosition({120, 80, 0});  // no camera: screen = world
+    PlayScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("tap Button\nwait 1\n", error)) << error;
+    std::vector<Edges> frames;
+    while (script.BeforeFrame()) {
+        Run(1);
+        frames.push_back(Now());
+        if (frames.size() == 1) {
+            EXPECT_EQ(Input::mousePosition(), (Vector3{120, 80, 0}));
+        }
+    }
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(frames[0].down && !frames[0].held && frames[0].up);
+    EXPECT_TRUE(!frames[1].down && !frames[1].held && !frames[1].up);
+    EXPECT_EQ(script.result(), 0);
+    EXPECT_FALSE(script.Parse("tap\n", error));
+    EXPECT_NE(error.find("line 1: tap takes one object name"), std::string::npos) << error;
 }
 
 TEST_F(InputTest, KeyDownLastsOneFrameAndNamesMapToKeys) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/physics2d/Physics2D.h"
 #include "platform/services/Aim.h"
 #include "UiTestSupport.h"
 
@@ -121,6 +122,35 @@ TEST_F(UiTest, CameraCanvasCoversTheViewAndWorldCanvasFollowsTheCamera) {
     ExpectRect(wr.ScreenRect(), {540, 310, 200, 100});
     camObj.transform().SetPosition({4, 1, -10});
     ExpectRect(wr.ScreenRect(), {440, 310, 200, 100});
+}
+
+}  // namespace
+}  // namespace dressup
+
+namespace dressup {
+namespace {
+
+// Nothing asks the interface where it is: the frame itself lays it out, in every mode, so the
+// colliders on its elements follow the camera.
+TEST_F(UiTest, AColliderOnACameraCanvasFollowsTheCameraWithoutAnyQuery) {
+    SceneObject& camObj = engine().CreateObject("Main Camera");
+    camObj.transform().SetPosition({0, 0, -10});
+    Camera& cam = camObj.AddComponent<Camera>();
+    cam.orthographicSize = 3.6f;  // 100 pixels per unit on a 720-high screen
+    Canvas& canvas = MakeCanvas("CamCanvas", 0, false);
+    canvas.renderMode = RenderMode::ScreenSpaceCamera;
+    canvas.worldCamera = &cam;
+    canvas.planeDistance = 5;
+    RectTransform& centre = MakeRect("Centre", canvas.transform(), {100, 100});
+    BoxCollider2D& box = centre.sceneObject().AddComponent<BoxCollider2D>();
+    box.size = {100, 100};
+    Run(1);
+    ASSERT_EQ(&box, Physics2D::OverlapPoint({0, 0}));
+
+    camObj.transform().SetPosition({5, 2, -10});
+    Run(1);
+    EXPECT_EQ(&box, Physics2D::OverlapPoint({5, 2})) << "the element stays where the camera was";
+    EXPECT_EQ(nullptr, Physics2D::OverlapPoint({0, 0}));
 }
 
 }  // namespace

@@ -383,41 +383,61 @@ def hairline_d(b, side_y, fringe):
     return " ".join([M(b.cx + hx, side_y)] + hairline(b, side_y, fringe) + [L(b.cx - hx, side_y)])
 
 
+def base_side_y(b):
+    """Where the base hair meets the face at the temples."""
+    return b.eye_y - (10 if b.hair_kind == "crop" else 40) * b.k
+
+
+def sideburns(b, side_y):
+    """Round sideburns at both temples: (right, left) path commands. The right one runs from
+    the right temple down over the face's edge and back up to where a fringe starts; the left
+    one from where a fringe ends back to the left temple. With them the hairline meets the
+    face outline at an angle instead of carrying it on round the head like a cap. Every
+    hairstyle has the base hair's sideburns, so they cover it exactly."""
+    cx, k = b.cx, b.k
+    inner = b.head_rx - 22 * k
+    hx = temple_x(b, side_y)
+    tip = base_side_y(b) + 30 * k
+    right = [Q(cx + hx + 4 * k, tip, cx + inner - 6 * k, tip - 4 * k),
+             Q(cx + inner - 16 * k, tip - 8 * k, cx + inner - 14 * k, tip - 40 * k)]
+    left = [Q(cx - inner + 16 * k, tip - 8 * k, cx - inner + 6 * k, tip - 4 * k),
+            Q(cx - hx - 4 * k, tip, cx - hx, side_y)]
+    return right, left
+
+
 def hairline(b, side_y, fringe):
     """The fringe edge from the right temple to the left one, as path commands."""
     cx = b.cx
     fy = b.fringe_y
     k = b.k
     inner = b.head_rx - 22 * k
+    right, left = sideburns(b, side_y)
+    ix, iy = inner - 14 * k, base_side_y(b) - 10 * k   # where the sideburns meet the fringe
     if fringe == "bangs":
         n = 5
         span = 2 * inner
         x0 = cx - inner
-        edge = [L(cx + inner + 10 * k, side_y - 30 * k), L(cx + inner, fy + 6 * k)]
+        edge = right + [L(cx + inner, fy + 6 * k)]
         for i in range(n):
             xa = x0 + span * (n - i) / n
             xb = x0 + span * (n - i - 1) / n
             edge.append(Q((xa + xb) / 2, fy + 44 * k, xb, fy + 4 * k))
-        edge.append(L(cx - inner - 10 * k, side_y - 30 * k))
+        edge += [L(cx - ix, iy)] + left
     elif fringe == "side":
-        edge = [L(cx + inner + 16 * k, side_y - 10 * k),
-                Q(cx + inner * 0.9, fy - 20 * k, cx + inner * 0.35, fy - 30 * k),
-                Q(cx - inner * 0.3, fy + 10 * k, cx - inner * 0.75, fy + 60 * k),
-                Q(cx - inner - 10 * k, fy + 40 * k, cx - inner - 16 * k, side_y)]
+        edge = right + [Q(cx + inner * 0.9, fy - 20 * k, cx + inner * 0.35, fy - 30 * k),
+                        Q(cx - inner * 0.3, fy + 10 * k, cx - inner * 0.75, fy + 60 * k),
+                        Q(cx - ix - 2 * k, fy + 70 * k, cx - ix, iy)] + left
     elif fringe == "middle":
-        edge = [L(cx + inner + 16 * k, side_y),
-                Q(cx + inner * 0.8, fy - 30 * k, cx + 6 * k, fy - 60 * k),
-                L(cx - 6 * k, fy - 60 * k),
-                Q(cx - inner * 0.8, fy - 30 * k, cx - inner - 16 * k, side_y)]
+        edge = right + [Q(cx + inner * 0.8, fy - 30 * k, cx + 6 * k, fy - 60 * k),
+                        L(cx - 6 * k, fy - 60 * k),
+                        Q(cx - inner * 0.8, fy - 30 * k, cx - ix, iy)] + left
     elif fringe == "swoop":
-        edge = [L(cx + inner + 12 * k, side_y - 10 * k),
-                Q(cx + inner * 0.6, fy + 30 * k, cx + inner * 0.1, fy + 16 * k),
-                Q(cx - inner * 0.4, fy - 6 * k, cx - inner * 0.8, fy - 40 * k),
-                Q(cx - inner - 10 * k, fy - 40 * k, cx - inner - 12 * k, side_y - 10 * k)]
+        edge = right + [Q(cx + inner * 0.6, fy + 30 * k, cx + inner * 0.1, fy + 16 * k),
+                        Q(cx - inner * 0.4, fy - 6 * k, cx - inner * 0.8, fy - 40 * k),
+                        Q(cx - inner, fy - 40 * k, cx - ix, iy)] + left
     elif fringe == "round":
-        edge = [L(cx + inner, side_y),
-                Q(cx + inner, fy - 10 * k, cx, fy - 18 * k),
-                Q(cx - inner, fy - 10 * k, cx - inner, side_y)]
+        edge = right + [Q(cx + ix, fy - 10 * k, cx, fy - 18 * k),
+                        Q(cx - ix, fy - 10 * k, cx - ix, iy)] + left
     else:  # "curls": a bumpy edge of small curls along the hairline
         n = 7
         edge = [L(cx + inner + 4 * k, side_y)]
@@ -490,11 +510,10 @@ def side_lock_d(b, side, bottom, width=46.0, grow=16.0):
 def base_cap_d(b):
     """The base hair; every hairstyle item covers at least this."""
     k = b.k
+    side_y = base_side_y(b)
     if b.hair_kind == "crop":
-        side_y = b.eye_y - 10 * k
         return (curls_d(b, 12 * k, side_y, 12 * k) + " " + " ".join(hairline(b, side_y, "middle"))
                 + " Z")
-    side_y = b.eye_y - 40 * k
     return (curls_d(b, 8 * k, side_y, 24 * k) + " " + " ".join(hairline(b, side_y, "round"))
             + " Z")
 

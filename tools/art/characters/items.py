@@ -11,7 +11,7 @@ import math
 import svgkit as S
 import palette as P
 from svgkit import M, L, Q, C, f
-from body import darker, lighter, foot_d, cap_d, curls_d, bob_back_d, side_lock_d
+from body import darker, lighter, foot_d, cap_d, curls_d, bob_back_d, side_lock_d, temple_x
 
 OUT = P.OUTLINE
 B = P.BRIGHT
@@ -81,6 +81,20 @@ def patterned(doc, shapes, fill, pattern):
 def clip_to(doc, shapes, items):
     cid = doc.clip("".join('<path d="%s"/>' % d for d in shapes))
     return S.group(items, clip=cid)
+
+
+def behind_arms(doc, b, items):
+    """Items that hang behind the arms (a cape, a tail): the base's arms and hands, outline
+    included, stay visible in front of them."""
+    grow = S.OW / 2 + 1
+    cut = []
+    for side in (-1, 1):
+        cut.append(b.arm_d(side, 0.0, 1.0, grow=grow))
+        hx, hy = b.hand(side)
+        r = b.hand_r
+        cut.append(S.ellipse_d(hx, hy, r * 0.92 + grow, r + grow))
+        cut.append(S.ellipse_d(hx - side * r * 0.78, hy - r * 0.25, r * 0.36 + grow, r * 0.46 + grow))
+    return S.group(items, mask=doc.mask([S.rect_d(*doc.view)], cut))
 
 
 def stripes(b, y0, y1, step, width, color):
@@ -168,7 +182,7 @@ def top_tee(doc, b, c, motif="heart"):
                             c["second"]))
     else:
         items.append(S.path(S.star_d(cx, y, 48 * k), c["second"]))
-    items.append(shine(cx - b.shoulder_hw * 0.5, b.shoulder_y + 60 * k, 12 * k, 30 * k))
+    # No highlight: on a flat T-shirt front a shine blob reads as a stain.
     return neckline(doc, b, items, b.neck_hw + 8 * k, 30 * k)
 
 
@@ -229,7 +243,10 @@ def top_hoodie(doc, b, c):
     for side in (-1, 1):
         items.append(trim(M(cx + side * 22 * k, y + 30 * k) + " " + L(cx + side * 26 * k, y + 110 * k), c["detail"], 7))
         items.append(S.circle(cx + side * 26 * k, y + 114 * k, 8 * k, c["detail"], width=4))
-    return neckline(doc, b, items, b.neck_hw + 6 * k, 26 * k, top=y + 4 * k)
+    # The neckline starts below the hood's top edge: close the hood's outline down to it.
+    hw = b.neck_hw + 6 * k
+    sides = [trim(M(cx + side * hw, y - 10 * k) + " " + L(cx + side * hw, y + 4 * k)) for side in (-1, 1)]
+    return neckline(doc, b, items, hw, 26 * k, top=y + 4 * k) + sides
 
 
 def top_cardigan(doc, b, c):
@@ -590,7 +607,7 @@ def onesie_dino(doc, b, c):
         sz = 20 * k * (1.3 - t * 0.5)
         items.append(S.path(S.rounded_polygon([(px - ux * sz, py - uy * sz), (px + nx * sz * 1.6, py + ny * sz * 1.6),
                                                (px + ux * sz, py + uy * sz)], 7), c["second"]))
-    items.append(S.path(tail, c["main"]))
+    items = [behind_arms(doc, b, items + [S.path(tail, c["main"])])]
     items += S.union(shapes, c["main"])
     belly = S.ellipse_d(cx, b.waist_y + 10 * k, b.torso_hw(b.waist_y) * 0.62, 150 * k)
     items.append(S.path(belly, c["second"]))
@@ -607,10 +624,11 @@ def onesie_dino(doc, b, c):
 def onesie_hero(doc, b, c):
     k = b.k
     cx = b.cx
-    cape = S.rounded_polygon([(cx - b.shoulder_hw - 10 * k, b.shoulder_y), (cx + b.shoulder_hw + 10 * k, b.shoulder_y),
+    # The cape's top corners tuck under the suit's shoulders; it hangs behind the arms.
+    cape = S.rounded_polygon([(cx - b.shoulder_hw + 30 * k, b.shoulder_y + 36 * k), (cx + b.shoulder_hw - 30 * k, b.shoulder_y + 36 * k),
                               (cx + b.shoulder_hw + 110 * k, b.hip_y + 170 * k), (cx - b.shoulder_hw - 110 * k, b.hip_y + 170 * k)],
                              [30, 30, 20, 20])
-    items = [S.path(cape, c["second"])]
+    items = [behind_arms(doc, b, [S.path(cape, c["second"])])]
     shapes = suit(doc, b, c, 0.93, 0.94, 10)
     items += S.union(shapes, c["main"])
     items.append(S.rect(cx - b.torso_hw(b.waist_y) - 12, b.waist_y - 6 * k, 2 * (b.torso_hw(b.waist_y) + 12), 30 * k, 10, c["detail"]))
@@ -714,7 +732,10 @@ def foot_sandals(doc, b, c):
     for side in (-1, 1):
         fx, fy = b.foot_at(side)
         rx, ry = b.foot_r
-        out.append(S.rect(fx + side * rx * 0.3 - rx * 1.1, fy + ry * 0.55, 2.2 * rx, 20 * k, 9 * k, c["second"]))
+        # The whole foot stands on the sole, with two straps over it: the sole shows under the
+        # foot and the skin between the straps stays one piece.
+        out.append(S.rect(fx + side * rx * 0.3 - rx * 1.15, fy + ry * 0.5, 2.3 * rx, ry * 0.4 + 22 * k, 10 * k, c["second"]))
+        out.append(S.path(foot_d(b, side), b.skin))
         ax, ay, ar = b.leg_at(side, 1.0)
         out.append(S.path(S.tube_d(fx - rx * 0.9, fy - 4 * k, fx + rx * 0.9 + side * rx * 0.3, fy - 4 * k, 10 * k, 10 * k, 8, 8), c["main"]))
         out.append(S.path(S.tube_d(ax - ar - 4, fy - ry * 1.1, ax + ar + 4, fy - ry * 1.1, 8 * k, 8 * k, 6, 6), c["main"]))
@@ -870,7 +891,7 @@ def face_mask(doc, b, c, wings=True):
                   Q(cx + w + 10 * k, y + 20 * k, cx + w, y - 56 * k if wings else y - 40 * k),
                   Q(cx + w * 0.5, y - 74 * k, cx, y - 30 * k), "Z"])
     mid = doc.mask([d], [S.ellipse_d(cx + s * b.eye_dx, y, b.eye_r * 1.25, b.eye_r * 1.35) for s in (-1, 1)])
-    out = [S.group([S.path(d, c["main"], width=S.OW * 2), S.path(d, c["main"], stroke=False)], mask=mid)]
+    out = [S.group([S.path(d, c["main"])], mask=mid)]
     for s in (-1, 1):
         out.append(S.stroke_path(S.ellipse_d(cx + s * b.eye_dx, y, b.eye_r * 1.25, b.eye_r * 1.35)))
         if wings:
@@ -900,8 +921,11 @@ def face_tiger(doc, b, c):
         for i, dy in enumerate((-30, 20, 70)):
             x0 = cx + side * (b.head_rx - 8 * k)
             y0 = b.eye_y + dy * k
-            d = S.rounded_polygon([(x0, y0 - 12 * k), (x0 - side * 64 * k, y0 + 2 * k), (x0, y0 + 12 * k)], 6)
+            d = S.rounded_polygon([(x0 + side * 20 * k, y0 - 12 * k), (x0 - side * 64 * k, y0 + 2 * k),
+                                   (x0 + side * 20 * k, y0 + 12 * k)], 6)
             out.append(S.path(d, c["main"], stroke=False))
+    # Painted on the cheeks: the stripes stop inside the face's outline.
+    out = [clip_to(doc, [b.head_d(-S.OW / 2)], out)]
     ny = b.eye_y + 46 * k
     out.append(S.path(S.rounded_polygon([(cx - 22 * k, ny - 12 * k), (cx + 22 * k, ny - 12 * k), (cx, ny + 12 * k)], 8), c["second"], width=4))
     for side in (-1, 1):
@@ -972,16 +996,15 @@ def head_cap(doc, b, c, backwards=False):
     out = []
     visor = S.rounded_polygon([(cx - rx * 0.55, band_y - 10 * k), (cx + rx * 0.95, band_y - 20 * k),
                                (cx + rx * 1.35, band_y + 18 * k), (cx + rx * 0.2, band_y + 30 * k)], [10, 30, 20, 30])
+    # The panel seams stay on the crown: clipped to it and drawn before the brim covers them.
+    seams = [trim(M(cx + i * rx * 0.4, band_y - 4 * k) + " " + Q(cx + i * rx * 0.3, band_y - b.head_ry, cx, band_y - b.head_ry - 38 * k),
+                  darker(c["main"], 0.2), 5) for i in (-1, 1)]
+    out.append(S.path(dome, c["main"]))
+    out.append(clip_to(doc, [dome], seams))
     if backwards:
-        strap = S.rect_d(cx - 40 * k, band_y - 40 * k, 80 * k, 30 * k, 8)
-        out.append(S.path(dome, c["main"]))
-        out.append(S.path(strap, c["second"]))
+        out.append(S.path(S.rect_d(cx - 40 * k, band_y - 40 * k, 80 * k, 30 * k, 8), c["second"]))
     else:
-        out.append(S.path(dome, c["main"]))
         out.append(S.path(visor, c["second"]))
-    for i in (-1, 1):
-        out.append(trim(M(cx + i * rx * 0.4, band_y - 4 * k) + " " + Q(cx + i * rx * 0.3, band_y - b.head_ry, cx, band_y - b.head_ry - 38 * k),
-                        darker(c["main"], 0.2), 5))
     out.append(S.circle(cx, band_y - b.head_ry - 38 * k, 12 * k, c["second"]))
     out.append(S.path(S.star_d(cx - rx * 0.3, band_y - 70 * k, 24 * k), c["detail"], width=4))
     return out
@@ -1319,9 +1342,17 @@ def hair_braids(doc, b, hc, tie):
 def hair_afro(doc, b, hc, tie=None):
     k = b.k
     side_y = b.mouth_y + 20 * k
-    big = curls_d(b, 64 * k, side_y, 30 * k) + " Z"
-    items = hair_style(doc, b, hc, [big], "curls", b.eye_y - 30 * k, behind_body=False)
-    for (dx, dy) in ((-0.6, -0.9), (0.0, -1.1), (0.6, -0.9), (-0.95, -0.3), (0.95, -0.3)):
+    # Below the cheeks the cloud curls back in under the jaw, so it never ends in a straight cut.
+    hx = temple_x(b, side_y, 64 * k)
+    jaw_y = b.head_cy + b.head_ry * 0.55
+    big = " ".join([curls_d(b, 64 * k, side_y, 30 * k),
+                    Q(b.cx + hx, side_y + 70 * k, b.cx + b.head_rx * 0.5, jaw_y),
+                    L(b.cx - b.head_rx * 0.5, jaw_y),
+                    Q(b.cx - hx, side_y + 70 * k, b.cx - hx, side_y), "Z"])
+    # The base hair's own hairline, so the base curls stay hidden under the cloud.
+    items = hair_style(doc, b, hc, [big], "round", b.eye_y - 40 * k, behind_body=False)
+    # Curl marks on the crown and low on the sides, clear of a cap's edge.
+    for (dx, dy) in ((-0.6, -0.9), (0.0, -1.1), (0.6, -0.9), (-1.0, 0.1), (1.0, 0.1)):
         x, y = b.cx + dx * (b.head_rx + 20 * k), b.head_cy + dy * (b.head_ry + 20 * k)
         items.append(S.stroke_path(M(x - 16 * k, y) + " " + Q(x, y - 18 * k, x + 16 * k, y), lighter(hc[0], 0.25), 5))
     if tie:
@@ -1349,20 +1380,25 @@ def hair_puffs(doc, b, hc, tie):
 
 
 def hair_hightop(doc, b, hc, tie=None):
+    """A high-top: close curls over the sides and a tall, round-cornered block on top."""
     k = b.k
     side_y = b.eye_y - 30 * k
     top = b.head_cy - b.head_ry - 130 * k
     w = b.head_rx + 16 * k
-    x0, x1 = b.cx - w, b.cx + w
-    n = 7
-    d = [M(x0, side_y), L(x0 + 10 * k, top + 40 * k)]
+    x0 = b.cx - w
+    sides = curls_d(b, 14 * k, side_y, 14 * k) + " Z"
+    # Tapering a little towards its soft, bumpy top, so it reads as hair rather than a box.
+    block_w, top_w = w * 0.9, w * 0.72
+    bottom = b.head_cy - b.head_ry * 0.1
+    block = S.rounded_polygon([(b.cx - block_w, bottom), (b.cx - top_w, top), (b.cx + top_w, top),
+                               (b.cx + block_w, bottom)], [20, 80 * k, 80 * k, 20])
+    bumps = []
+    n = 5
     for i in range(n):
-        xa = x0 + 10 * k + (2 * w - 20 * k) * i / n
-        xb = x0 + 10 * k + (2 * w - 20 * k) * (i + 1) / n
-        d.append(Q((xa + xb) / 2, top - 20 * k, xb, top + 40 * k if i < n - 1 else top + 40 * k))
-    d += [L(x1, side_y), "Z"]
-    mass = [" ".join(d)]
-    items = hair_style(doc, b, hc, mass, "round", side_y, behind_body=False)
+        xa = b.cx - top_w + 50 * k + (2 * top_w - 100 * k) * i / n
+        xb = b.cx - top_w + 50 * k + (2 * top_w - 100 * k) * (i + 1) / n
+        bumps.append(S.ellipse_d((xa + xb) / 2, top + 10 * k, (xb - xa) / 2 + 6 * k, 24 * k))
+    items = hair_style(doc, b, hc, [sides, block] + bumps, "round", side_y, behind_body=False)
     for i in range(4):
         x = b.cx - w * 0.6 + i * w * 0.4
         items.append(S.stroke_path(M(x - 14 * k, top + 80 * k) + " " + Q(x, top + 62 * k, x + 14 * k, top + 80 * k), lighter(hc[0], 0.25), 5))

@@ -16,16 +16,17 @@ CHARACTERS = {
         "leg_top": (52, 818), "ankle": (56, 1158), "leg_r": (47, 36),
         "foot": (62, 1192), "foot_r": (50, 30), "ground": 1222,
     }),
-    # A sturdier, rounder child: brown skin, short dark curls, a big grin.
+    # A sturdier, rounder and shorter child: brown skin, short dark curls, a big grin; a bigger
+    # head, a round tummy, short arms and legs, standing on the same ground line as Character1.
     "Character2": dict(COMMON, **{
         "skin": "brown", "hair": "dark", "face": "grin", "base_hair": "curls", "build": "round",
         "vest": P.NEUTRAL["white"], "shorts": P.BRIGHT["teal"],
-        "head_cy": 388, "head_rx": 184, "head_ry": 170, "eye_dy": 30, "eye_dx": 76,
-        "eye_r": 28, "mouth_dy": 98, "fringe_dy": 78,
-        "neck_hw": 38, "shoulder_y": 588, "shoulder_hw": 120, "waist_y": 790, "waist_hw": 118,
-        "hip_y": 850, "hip_hw": 116,
-        "arm_top": (98, 632), "wrist": (184, 846), "arm_r": (36, 29), "hand_r": 38,
-        "leg_top": (58, 840), "ankle": (60, 1158), "leg_r": (53, 40),
-        "foot": (64, 1192), "foot_r": (54, 32), "ground": 1222,
+        "head_cy": 468, "head_rx": 194, "head_ry": 180, "eye_dy": 34, "eye_dx": 80,
+        "eye_r": 30, "mouth_dy": 104, "fringe_dy": 84,
+        "neck_hw": 40, "shoulder_y": 668, "shoulder_hw": 124, "waist_y": 836, "waist_hw": 132,
+        "hip_y": 884, "hip_hw": 124,
+        "arm_top": (106, 710), "wrist": (190, 896), "arm_r": (38, 31), "hand_r": 40,
+        "leg_top": (62, 874), "ankle": (64, 1158), "leg_r": (56, 42),
+        "foot": (68, 1192), "foot_r": (58, 33), "ground": 1222,
     }),
 }

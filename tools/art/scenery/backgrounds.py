@@ -126,11 +126,14 @@ def flower(x, base, h, petal):
     ])
 
 
-def grass_tufts(rng, n, x0, x1, y0, y1, avoid=None, color=SC["grass_dark"]):
+def grass_tufts(rng, n, x0, x1, y0, y1, avoid=None, color=SC["grass_dark"], water=()):
+    """Tufts scattered over a band; none in the x range `avoid` or inside a `water` ellipse."""
     items = []
     for _ in range(n):
         x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
         if avoid and avoid[0] < x < avoid[1]:
+            continue
+        if any(((x - cx) / (rx + 30)) ** 2 + ((y - cy) / (ry + 30)) ** 2 < 1 for cx, cy, rx, ry in water):
             continue
         s = rng.uniform(14, 22)
         items.append(S.stroke_path(" ".join([M(x - s, y - s * 0.9), Q(x - s * 0.6, y, x, y),
@@ -558,22 +561,23 @@ def park():
     doc.add(tree(2050 + 700, 1120, 150, leaf=SC["leaf_dark"]))
     doc.add(tree(900, 1100, 130, leaf=SC["leaf_dark"]))
     doc.add(hill(1160, [(800, 1120), (1900, 1150), (2700, 1120)], SC["grass"]))
-    # Pond on the left with a duck
-    doc.add(S.ellipse(700, 1380, 360, 110, SC["water"]))
-    doc.add(S.highlight(S.ellipse_d(600, 1350, 120, 20)))
-    doc.add(duck(760, 1370))
     # A path crossing behind the character
     d = " ".join([M(-20, 1300), Q(800, 1230, 1600, 1290), Q(2400, 1350, W + 20, 1260), L(W + 20, 1360),
                   Q(2400, 1450, 1600, 1390), Q(800, 1330, -20, 1400), "Z"])
     doc.add(S.path(d, SC["sand"]))
+    # Pond on the left with a duck, in front of the path so the path never crosses the water
+    pond_xy = (700, 1560, 330, 95)
+    doc.add(S.ellipse(*pond_xy, SC["water"]))
+    doc.add(S.highlight(S.ellipse_d(600, 1530, 110, 18)))
+    doc.add(duck(760, 1550))
     doc.add(S.ellipse(1600, 1510, 400, 90, SC["grass_dark"], stroke=False, opacity=0.5))
     doc.add(tree(420, 1240, 210, fruit=B["pink"]))
     doc.add(bench(2420, 1280))
     doc.add(balloons(2230, 1090))
     doc.add(lamp_post(2880, 1300))
     rng = random.Random(41)
-    doc.add(grass_tufts(rng, 45, 340, 2880, 1420, 1780, avoid=(1100, 2100)))
-    for i, (x, base) in enumerate([(470, 1600), (620, 1700), (980, 1560), (2200, 1620), (2520, 1700), (2760, 1560)]):
+    doc.add(grass_tufts(rng, 45, 340, 2880, 1420, 1780, avoid=(1100, 2100), water=[pond_xy]))
+    for i, (x, base) in enumerate([(220, 1620), (330, 1770), (1050, 1770), (2200, 1620), (2520, 1700), (2760, 1560)]):
         doc.add(flower(x, base, 120, [B["yellow"], B["pink"], B["sky"], B["red"], B["violet"], B["orange"]][i]))
     doc.add(kite(1000, 480))
     return doc
@@ -749,6 +753,10 @@ def night():
     doc.add(hill(1160, [(500, 1000), (1500, 1090), (2500, 980), (3100, 1040)], SC["night_hill_far"]))
     doc.add(house(2620, 1150))
     doc.add(hill(1240, [(700, 1210), (1600, 1230), (2400, 1200)], SC["night_hill"]))
+    # Moonlight lifts the middle, where the character stands, so dark hair and jeans read.
+    # Many faint discs add up to a soft glow with no visible rim.
+    for r in range(820, 340, -40):
+        doc.add(S.ellipse(1600, 1000, r, r * 1.05, SC["night_glow"], stroke=False, opacity=0.045))
     # A softly moonlit patch where the character stands
     doc.add(S.ellipse(1600, 1510, 520, 120, SC["night_hill_far"], stroke=False, opacity=0.8))
     doc.add(tent(650, 1500))

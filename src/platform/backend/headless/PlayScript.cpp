@@ -75,9 +75,10 @@ bool PlayScript::Parse(const std::string& text, std::string& error) {
         if (op == "wait") {
             if (!needArgs(1) || !ParseCount(w[1], c.frames)) return bad("wait takes a number of frames");
             c.op = ScriptCommand::Op::Wait;
-        } else if (op == "press" || op == "click") {
+        } else if (op == "press" || op == "click" || op == "tap") {
             if (!needArgs(1)) return bad(op + " takes one object name");
-            c.op = op == "press" ? ScriptCommand::Op::Press : ScriptCommand::Op::Click;
+            c.op = op == "press" ? ScriptCommand::Op::Press
+                   : op == "click" ? ScriptCommand::Op::Click : ScriptCommand::Op::Tap;
             c.arg = w[1];
         } else if (op == "drag") {
             if (!needArgs(2) || !ParseCount(w[2], c.frames) || c.frames < 1)
@@ -107,7 +108,46 @@ bool PlayScript::Parse(const std::string& text, std::string& error) {
     next_ = 0;
     finished_ = false;
     result_ = 0;
+    WatchLog();
     return true;
+}
+
+PlayScript::~PlayScript() {
+    if (sink_) Log::RemoveSink(sink_);
+}
+
+// The log keeps only its recent lines, so a flood could push out the one a later expect-log
+// waits for: every expected text is matched as lines arrive.
+void PlayScript::WatchLog() {
+    if (sink_) Log::RemoveSink(sink_);
+    sink_ = 0;
+    {
+        // Not held while calling the log, which may hold its own lock while it calls the sink.
+        std::lock_guard<std::mutex> g(expectedMutex_);
+        expected_.clear();
+        for (const ScriptCommand& c : commands_)
+            if (c.op == ScriptCommand::Op::ExpectLog) expected_.emplace(c.arg, false);
+        if (expected_.empty()) return;
+    }
+    sink_ = Log::AddSink([this](const LogLine& l) {
+        std::lock_guard<std::mutex> lock(expectedMutex_);
+        Match(l.text);
+    });
+    for (const LogLine& l : Log::History()) {
+        std::lock_guard<std::mutex> lock(expectedMutex_);
+        Match(l.text);
+    }
+}
+
+void PlayScript::Match(const std::string& line) {
+    for (auto& [text, seen] : expected_)
+        if (!seen && line.find(text) != std::string::npos) seen = true;
+}
+
+bool PlayScript::Seen(const std::string& text) {
+    std::lock_guard<std::mutex> g(expectedMutex_);
+    const auto it = expected_.find(text);
+    return it != expected_.end() ? it->second : Log::Contains(text);
 }
 
 bool PlayScript::Fail(const ScriptCommand& c, const std::string& message) {
@@ -168,6 +208,15 @@ bool PlayScript::BeforeFrame() {
                 active_ = c.op;
                 return true;
             }
+            case ScriptCommand::Op::Tap: {
+                Vector2 p;
+                if (!AimAt(c, p)) continue;
+                pointer_ = p;
+                InputBackend::SetPointerPosition(p);
+                InputBackend::Tap();
+                active_ = c.op;
+                return true;
+            }
             case ScriptCommand::Op::Drag: {
                 Vector2 p;
                 if (!AimAt(c, p)) continue;
@@ -196,10 +245,10 @@ bool PlayScript::BeforeFrame() {
                 if (!screenshot || !screenshot(c.arg)) Fail(c, "screenshot \"" + c.arg + "\" could not be taken (run with --offscreen)");
                 continue;
             case ScriptCommand::Op::Dump:
-                if (!Files::WriteAllText(c.arg, DumpState().dump(2) + "\n")) Fail(c, "could not write \"" + c.arg + "\"");
+                if (!Files::WriteAllText(c.arg, DumpStateText())) Fail(c, "could not write \"" + c.arg + "\"");
                 continue;
             case ScriptCommand::Op::ExpectLog:
-                if (!Log::Contains(c.arg)) Fail(c, "expected a log line containing \"" + c.arg + "\"");
+                if (!Seen(c.arg)) Fail(c, "expected a log line containing \"" + c.arg + "\"");
                 continue;
             case ScriptCommand::Op::Quit:
                 finished_ = true;

@@ -5,6 +5,7 @@
 //   drag Slot_BodyDress 20  # move the held pointer there over 20 frames
 //   release                 # pointer up (1 frame)
 //   click ButtonNextLevel   # press and release on it (2 frames)
+//   tap ButtonNextLevel     # press and release on it within one frame (1 frame)
 //   key Q                   # press and release a key (1 frame)
 //   screenshot out.png      # the last drawn frame (needs --offscreen)
 //   dump state.json         # every object: name, path, active, transform, components, fields
@@ -16,6 +17,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,7 +27,7 @@
 namespace dressup {
 
 struct ScriptCommand {
-    enum class Op { Wait, Press, Drag, Release, Click, Key, Screenshot, Dump, ExpectLog, Quit };
+    enum class Op { Wait, Press, Drag, Release, Click, Tap, Key, Screenshot, Dump, ExpectLog, Quit };
     Op op = Op::Wait;
     std::string arg;  // object name, key, file or text
     int frames = 0;
@@ -33,6 +36,11 @@ struct ScriptCommand {
 
 class PlayScript {
 public:
+    PlayScript() = default;
+    ~PlayScript();
+    PlayScript(const PlayScript&) = delete;
+    PlayScript& operator=(const PlayScript&) = delete;
+
     // Parses a script; on a bad line returns false with "line N: ..." in `error`.
     bool Parse(const std::string& text, std::string& error);
     const std::vector<ScriptCommand>& commands() const { return commands_; }
@@ -49,6 +57,9 @@ public:
 
 private:
     bool Fail(const ScriptCommand& c, const std::string& message);
+    void WatchLog();
+    void Match(const std::string& line);
+    bool Seen(const std::string& text);
     bool AimAt(const ScriptCommand& c, Vector2& out);
 
     std::vector<ScriptCommand> commands_;
@@ -62,6 +73,10 @@ private:
     int keyUp_ = -1;
     bool finished_ = false;
     int result_ = 0;
+    // Each expect-log text and whether a line has held it yet (lines may come from any thread).
+    std::mutex expectedMutex_;
+    std::map<std::string, bool> expected_;
+    int sink_ = 0;
 };
 
 }  // namespace dressup

@@ -11,7 +11,6 @@
 #include <filesystem>
 
 #include "platform/audio/Audio.h"
-#include "platform/backend/sdl/GpuPainter.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/backend/sdl/SdlMixer.h"
@@ -102,7 +101,6 @@ bool SdlBackend::Init(const BackendOptions& options) {
             Shutdown();
             return false;
         }
-        gpu_ = std::make_unique<sdl::GpuPainter>(renderer_);
         UpdateSize();
     } else {
         width_ = std::max(options.width, 1);
@@ -226,13 +224,39 @@ void SdlBackend::Install() {
 
 void SdlBackend::DrawFrame(const DrawList& list) {
     if (!ready_) return;
-    if (offscreen_ || !gpu_) {
-        painter_->Paint(list, width_, height_);
-    } else {
-        gpu_->Paint(list, width_, height_, painter_->text());
-        SDL_RenderPresent(renderer_);
-    }
+    // One painter for every mode: the window shows exactly the pixels screenshots are made of,
+    // sprite masks included.
+    painter_->Paint(list, width_, height_);
     drewFrame_ = true;
+    if (renderer_ && CopyFrameToWindow()) SDL_RenderPresent(renderer_);
+}
+
+bool SdlBackend::CopyFrameToWindow() {
+    const int w = painter_->width(), h = painter_->height();
+    if (w <= 0 || h <= 0) return false;
+    if (!frameTexture_ || frameWidth_ != w || frameHeight_ != h) {
+        if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+        frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        frameWidth_ = w;
+        frameHeight_ = h;
+        if (!frameTexture_) {
+            if (!loggedFrameTexture_)
+                Log::Error(std::string("Drawing: the window's frame texture could not be made (") + SDL_GetError() + ")");
+            loggedFrameTexture_ = true;
+            return false;
+        }
+        SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
+    }
+    // The frame is premultiplied over an opaque clear colour, so its pixels are final colours.
+    SDL_UpdateTexture(frameTexture_, nullptr, painter_->pixels(), w * 4);
+    SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
+    return true;
+}
+
+bool SdlBackend::ReadWindowPixels(std::vector<std::uint8_t>& rgba) {
+    if (!ready_ || !renderer_ || !drewFrame_ || !CopyFrameToWindow()) return false;
+    rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width_ * 4) == 0;
 }
 
 bool SdlBackend::Screenshot(const std::string& path) {
@@ -240,17 +264,13 @@ bool SdlBackend::Screenshot(const std::string& path) {
         Log::Error("Screenshot " + path + ": no frame has been drawn yet");
         return false;
     }
-    if (!offscreen_) {
-        // The window's back buffer is gone once presented: draw the same list again on the CPU.
-        painter_->Paint(CurrentList(), width_, height_);
-    }
     std::vector<std::uint8_t> rgba;
     painter_->CopyRgba(rgba);
     return SavePngRgba(path, rgba.data(), painter_->width(), painter_->height());
 }
 
 void SdlBackend::PrepareTextures(const std::vector<const Texture*>& now, const std::vector<const Texture*>& later) {
-    if (!ready_ || !painter_ || !(offscreen_ || !gpu_)) return;
+    if (!ready_ || !painter_) return;
     painter_->textures().Prepare(now);
     if (!later.empty()) painter_->textures().PrepareInBackground(later);
 }
@@ -258,7 +278,7 @@ void SdlBackend::PrepareTextures(const std::vector<const Texture*>& now, const s
 std::uint64_t SdlBackend::uploads() const {
     if (!painter_) return 0;
     const sdl::PaintStats s = painter_->stats();
-    return s.textureUploads + s.scaledBuilds + s.textRenders + (gpu_ ? gpu_->uploads() : 0);
+    return s.textureUploads + s.scaledBuilds + s.textRenders;
 }
 
 void SdlBackend::RemoveRenderHook() {
@@ -275,7 +295,9 @@ void SdlBackend::Shutdown() {
     mixer_.reset();
     if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlAudio_ = false;
-    gpu_.reset();
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    frameTexture_ = nullptr;
+    frameWidth_ = frameHeight_ = 0;
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);

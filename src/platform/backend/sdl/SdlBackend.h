@@ -5,21 +5,20 @@
 //       vsync, F11 toggles desktop fullscreen, closing it ends BeginFrame
 //   [x] no display: Init fails with a message suggesting --offscreen or xvfb-run
 //   [x] drawing a DrawList: images (affine quads: position, rotation, scale, pivot, flips), tint
-//       and alpha (straight-alpha blending), fill amount, clip rects, sprite masks, solid rects,
-//       text (SDL_ttf, shipped font, cached per text and size; colour is a tint)
-//   [x] window mode: SDL_Renderer (accelerated when available) with SDL_RenderGeometry
-//   [x] offscreen mode: own threaded CPU rasteriser (FramePainter), no window or display needed
-//   [x] Screenshot(path): PNG of the last frame (offscreen: that frame; window: the current draw
-//       list drawn by the CPU rasteriser at the drawable size)
-//   [x] textures uploaded once per Texture::id(); steady-size images resampled once; a warm
-//       frame allocates and uploads nothing
+//       and alpha (straight-alpha blending), fill amount, clip rects, sprite masks (alpha-shaped,
+//       inside and outside), solid rects, text (SDL_ttf, shipped font, cached per text and size;
+//       colour is a tint)
+//   [x] one painter for both modes: our threaded CPU rasteriser (FramePainter) draws every
+//       frame; the window shows it through one streaming texture (SDL_Renderer, vsync), so what
+//       the player sees is exactly what offscreen frames and screenshots show
+//   [x] Screenshot(path): PNG of the last frame drawn
+//   [x] textures converted once per Texture::id(); steady-size images resampled once; a warm
+//       frame allocates nothing
 //   [x] input: mouse and first finger -> primary pointer, keys -> KeyCode, resizes -> Screen
 //   [x] sound: SDL_mixer, 32 channels, clips converted once, per-source volume, loop, stop,
 //       is-playing (works with SDL_AUDIODRIVER=disk)
 //   [x] missing texture / font / clip: one log line naming it, drawn or played as nothing
 // Not yet:
-//   [ ] window mode masks are clipped to the mask's bounding box, not its alpha shape
-//   [ ] no mipmaps in window mode (sprites shrunk a lot may shimmer)
 //   [ ] adCovering is not drawn here (the ads simulation draws its own cover)
 #pragma once
 
@@ -35,11 +34,11 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace dressup {
 
 namespace sdl {
-class GpuPainter;
 class SdlMixer;
 }  // namespace sdl
 
@@ -64,9 +63,11 @@ public:
     void Shutdown() override;
 
     void SetDrawListSource(DrawListSource source) { source_ = std::move(source); }
-    // Draws one frame now (what the Render hook does): offscreen into the CPU frame, in the
-    // window through the renderer, then presents.
+    // Draws one frame now (what the Render hook does) into the CPU frame; a window then shows it.
     void DrawFrame(const DrawList& list);
+    // What the window shows of the last frame, as straight RGBA rows (top down), read back from
+    // the renderer. False offscreen or before the first frame.
+    bool ReadWindowPixels(std::vector<std::uint8_t>& rgba);
 
     bool offscreen() const { return offscreen_; }
     // Screen size in pixels (drawable size in the window).
@@ -77,10 +78,9 @@ public:
     sdl::SdlMixer* mixer() { return mixer_.get(); }
     // Gets textures ready for drawing ahead of their first frame: `now` decoded and converted
     // across the drawing threads before this returns, `later` on a worker thread while the
-    // frames run (a frame that needs one first waits for that one only). Offscreen only; the
-    // window's renderer uploads on first draw.
+    // frames run (a frame that needs one first waits for that one only).
     void PrepareTextures(const std::vector<const Texture*>& now, const std::vector<const Texture*>& later = {});
-    // Textures and texts uploaded so far, by whichever painter draws.
+    // Textures converted, resampled copies made and texts rendered so far.
     std::uint64_t uploads() const;
 
 private:
@@ -88,6 +88,8 @@ private:
     const DrawList& CurrentList() const;
     void ToggleFullscreen();
     void RemoveRenderHook();
+    // Puts the painter's frame on the window's back buffer; false when it cannot.
+    bool CopyFrameToWindow();
 
     BackendOptions options_;
     bool ready_ = false, offscreen_ = false, quit_ = false, sdlVideo_ = false, sdlAudio_ = false;
@@ -99,7 +101,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<sdl::FramePainter> painter_;
-    std::unique_ptr<sdl::GpuPainter> gpu_;
+    SDL_Texture* frameTexture_ = nullptr;  // the window's copy of the painter's frame
+    int frameWidth_ = 0, frameHeight_ = 0;
+    bool loggedFrameTexture_ = false;
     std::unique_ptr<sdl::SdlMixer> mixer_;
     DrawListSource source_;
     std::int64_t primaryFinger_ = -1;

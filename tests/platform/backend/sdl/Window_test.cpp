@@ -2,7 +2,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlInput.h"
@@ -117,6 +119,70 @@ TEST_F(WindowTest, OpensDrawsTakesInputAndClosesOnQuit) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(backend.BeginFrame());
+    backend.Shutdown();
+}
+
+// The window shows masks by their alpha shape, inside and outside, as offscreen frames do.
+TEST_F(WindowTest, MasksAreAlphaShapedInTheWindow) {
+    SdlBackend backend;
+    BackendOptions options;
+    options.width = 200;
+    options.height = 100;
+    options.vsync = false;
+    ASSERT_TRUE(backend.Init(options));
+    // A mask whose left half is transparent: its bounding box is the whole square.
+    std::vector<std::uint8_t> maskPixels(8 * 8 * 4, 255);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x) maskPixels[(y * 8 + x) * 4 + 3] = 0;
+    const Texture mask("halfMask", 8, 8, maskPixels);
+    const Texture red("red", 4, 4, std::vector<std::uint8_t>{[] {
+                          std::vector<std::uint8_t> v(4 * 4 * 4, 255);
+                          for (std::size_t i = 0; i < v.size(); i += 4) v[i + 1] = v[i + 2] = 0;
+                          return v;
+                      }()});
+    const auto run = [&](bool inside) {
+        DrawList list;
+        list.clearColor = Color::FromBytes(0, 0, 80);
+        DrawCommand begin;
+        begin.kind = DrawCommand::Kind::MaskBegin;
+        begin.texture = &mask;
+        begin.source = {0, 0, 8, 8};
+        begin.transform = {80, 0, 0, 80, 10, 10};
+        begin.maskId = 1;
+        DrawCommand image;
+        image.texture = &red;
+        image.source = {0, 0, 4, 4};
+        image.transform = {80, 0, 0, 80, 10, 10};
+        image.maskId = 1;
+        image.insideMask = inside;
+        image.outsideMask = !inside;
+        DrawCommand end;
+        end.kind = DrawCommand::Kind::MaskEnd;
+        end.maskId = 1;
+        list.commands = {begin, image, end};
+        return list;
+    };
+    for (bool inside : {true, false}) {
+        const DrawList list = run(inside);
+        backend.DrawFrame(list);
+        std::vector<std::uint8_t> rgba;
+        ASSERT_TRUE(backend.ReadWindowPixels(rgba));
+        const auto at = [&](int x, int y) {
+            const std::size_t i = (static_cast<std::size_t>(y) * backend.width() + x) * 4;
+            return std::array<int, 3>{rgba[i], rgba[i + 1], rgba[i + 2]};
+        };
+        const std::array<int, 3> redPx{255, 0, 0}, clear{0, 0, 80};
+        EXPECT_EQ(inside ? clear : redPx, at(25, 50)) << (inside ? "inside" : "outside") << ": transparent half";
+        EXPECT_EQ(inside ? redPx : clear, at(70, 50)) << (inside ? "inside" : "outside") << ": opaque half";
+        EXPECT_EQ(clear, at(150, 50));
+        std::vector<std::uint8_t> shot;
+        backend.painter().CopyRgba(shot);
+        for (const auto& [x, y] : {std::pair{25, 50}, std::pair{70, 50}, std::pair{150, 50}})
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(shot[(static_cast<std::size_t>(y) * backend.width() + x) * 4 + c],
+                          rgba[(static_cast<std::size_t>(y) * backend.width() + x) * 4 + c])
+                    << "the window differs from the screenshot at " << x << "," << y;
+    }
     backend.Shutdown();
 }
 

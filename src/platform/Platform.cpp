@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include <tuple>
+
 #include "platform/audio/Audio.h"
 #include "platform/data/Prefs.h"
 #include "platform/data/Resources.h"
@@ -68,11 +70,25 @@ void InstallPlatform() {
     Engine::Get().AddFrameHook(FramePhase::Input, [] { Ads::Tick(Engine::Get().unscaledDeltaTime()); });
     InstallPhysics();
     InstallAdCover();
-    // Hits come topmost-drawn first, so the point queries ask the renderers where objects are drawn.
+    // Hits come topmost-drawn first, so the point queries ask the renderers where objects are
+    // drawn: an object counts as drawn where the topmost of its own and its descendants'
+    // renderers is (an item's sprites often sit on child objects).
     Physics2D::SetDrawOrderProvider([](const SceneObject& o) -> std::optional<DrawOrder> {
-        const Renderer* r = o.GetComponent<Renderer>();
-        if (!r) return std::nullopt;
-        return DrawOrder{r->sortingLayerIndex(), r->sortingOrder};
+        std::optional<DrawOrder> top;
+        o.WalkTree(false, [&](const SceneObject& x) {
+            for (const auto& c : x.components()) {
+                const auto* r = dynamic_cast<const Renderer*>(c.get());
+                if (!r || !r->enabled()) continue;
+                const DrawOrder d{r->sortingLayerIndex(), r->sortingOrder, r->creationSequence()};
+                const auto key = [](const DrawOrder& x) { return std::tuple(x.layer, x.order, x.sequence); };
+                if (!top || key(d) > key(*top)) top = d;
+            }
+            return true;
+        });
+        if (top) return top;
+        // Nothing drawn: its own renderer still says where it belongs.
+        if (const Renderer* r = o.GetComponent<Renderer>()) return DrawOrder{r->sortingLayerIndex(), r->sortingOrder, 0};
+        return std::nullopt;
     });
     // Last at the end of the frame: what the scene load's OnCreate set goes into this frame's write.
     Prefs::Install();

@@ -1,0 +1,63 @@
+// Character: the dressable character. Keeps the items it wears in the order received, saves them
+// as its outfit file and, on the level map, puts a saved outfit on again without the drag engine.
+// The object's name names the outfit file and the resource folder of its clothes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "character/DecType.h"
+#include "character/DecorItem.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace dressup {
+struct Template;
+}
+namespace Quorvin {
+class DragGame_Child;
+class DragGame_Parent;
+}  // namespace Quorvin
+
+class Character : public dressup::Component {
+public:
+    // Worn items in the order received; no item twice.
+    std::vector<dressup::Ref<DecorItem>> list_decorItem;
+
+    template <class V> void Fields(V& v) { v("list_decorItem", list_decorItem); }
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Takes off the first worn item of the slot (the drag engine sends it home).
+    void RemoveItem(DecType type);
+    // Sends every worn item home, then empties the list.
+    void RemoveAllItems();
+    // The item received last; none (and an error line) when nothing is worn.
+    DecorItem* GetLastItem();
+    // Writes the outfit file.
+    void Save();
+    // Puts the saved outfit on: copies of the templates of items not already in the scene.
+    void Load();
+
+    const std::string& path() const { return _path; }
+
+private:
+    void RecieveItem(DecorItem* item);
+    void RemoveItem(DecorItem* item);
+    void FakeWear(DecorItem* item);
+    void BuildPath();
+    void DragGame_OnDropCorrect(Quorvin::DragGame_Child* item, Quorvin::DragGame_Parent* target);
+    void DragGame_Parent_OnHoldedChildChanged(Quorvin::DragGame_Parent* target, Quorvin::DragGame_Child* oldItem,
+                                              Quorvin::DragGame_Child* newItem);
+
+    std::vector<const dressup::Template*> list_SrcClothes;
+    std::string _path;
+};
+
+// A marker for clothes sources; nothing reads it.
+class CharacterClothesSrc : public dressup::Component {
+public:
+    static void Preload() {}
+};
