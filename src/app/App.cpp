@@ -146,8 +146,9 @@ struct AppSession::State {
 AppSession::AppSession(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 AppSession::~AppSession() {
-    // The sink writes into the file: it goes first.
+    // The sink writes into the file and the screenshot hook into the loop: both go first.
     if (state_ && state_->logSink) Log::RemoveSink(state_->logSink);
+    DevTools::screenshot = nullptr;
 }
 
 std::unique_ptr<AppSession> StartApp(int argc, char** argv, int& exitCode) {

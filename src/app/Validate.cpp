@@ -68,8 +68,13 @@ void ValidateScenes(std::vector<std::string>& problems, std::vector<std::string>
             problems.push_back("scenes/" + name + ".json: the scene of the build list cannot be read");
             continue;
         }
-        Json doc = Json::parse(*text, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        Json doc;
+        std::string error;
+        if (!ParseJson(*text, doc, error)) {
+            problems.push_back("scenes/" + name + ".json: not valid JSON (" + error + ")");
+            continue;
+        }
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
             problems.push_back("scenes/" + name + ".json: not a scene file (expected {\"objects\": [...]})");
             continue;
         }
@@ -101,9 +106,10 @@ void ValidateTemplates(const std::string& folder, const std::string& resourcePat
             if (!json || anim) continue;
             auto text = Files::ReadAllText(f);
             if (!text) continue;
-            Json doc = Json::parse(*text, nullptr, false);
-            if (doc.is_discarded()) {
-                Log::Error("Template " + Files::Combine(resourcePath, name) + ": the file is not valid JSON");
+            Json doc;
+            std::string error;
+            if (!ParseJson(*text, doc, error)) {
+                Log::Error("Template " + Files::Combine(resourcePath, name) + ": the file is not valid JSON (" + error + ")");
                 continue;
             }
             if (!LooksLikeTemplate(doc)) continue;  // sprite notes and manifests are JSON too

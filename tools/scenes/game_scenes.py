@@ -472,7 +472,7 @@ def map_scene(geo):
             obj(f"Play_{name}", (0, 0, 0), [rect((150, 158), (0, 30)), image("Sprites/UI/Button_Play"),
                                            comp("UIButton"), comp("MapButtonPlay", targetScene=i + 1, targetLevel=level)], [
                 obj(f"Plate_{name}", (0, 0, 0), [rect((220, 78), (0, -110)), image("Sprites/Map/Map_Plate", raycast=False)], [
-                    obj(f"LevelText_{name}", (0, 0, 0), [rect((200, 60), (0, 0)), text("", 22, WHITE),
+                    obj(f"LevelText_{name}", (0, 0, 0), [rect((200, 60), (0, 0)), text("", 22, INK),
                                                         comp("MapTextLevel")])])])],
             scale=(0.01, 0.01, 1)))
     hud = obj("MapCanvas", (0, 0, 0), [
@@ -481,7 +481,7 @@ def map_scene(geo):
         obj("CoinBadge", (0, 0, 0), [rect((200, 68), (-120, -50), anchor=(1, 1)), image("Sprites/UI/Coin_Badge")], [
             obj("MoneyLabel", (0, 0, 0), [rect((120, 48), (20, 0)), text("0", 32, INK),
                                           comp("Animator", controller="Animations/TextPulse"), comp("TextMoney")])]),
-        obj("LevelLabel", (0, 0, 0), [rect((300, 50), (170, -50), anchor=(0, 1)), text("Level: 0", 32, WHITE),
+        obj("LevelLabel", (0, 0, 0), [rect((300, 50), (170, -50), anchor=(0, 1)), text("Level: 0", 32, INK),
                                       comp("Animator", controller="Animations/TextPulse"), comp("TextLevel")])])
     loader = obj("LoaderCanvas", (0, 0, 0), [
         comp("Canvas", renderMode=0, uiScaleMode=1, referenceResolution=[1280, 720], matchWidthOrHeight=0.5,
