@@ -73,8 +73,7 @@ class Browser:
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
         for a in ["--headless=new", "--no-sandbox", "--disable-dev-shm-usage", f"--user-data-dir={profile}",
                   f"--window-size={width},{height}", "--force-device-scale-factor=1",
-                  "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--hide-scrollbars",
-                  "--autoplay-policy=no-user-gesture-required"]:
+                  "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--hide-scrollbars"]:
             options.add_argument(a)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
@@ -255,6 +254,9 @@ def main():
         check("a mouse drag through the scaled canvas lands where the pointer let go", near(got, (-400, 150), 3 * unit + 1),
               str(got))
         check("that drop is saved while the game runs on", browser.saved_after(saves))
+        check("the first touch or click starts the sound",
+              browser.driver.execute_script("const c = Module.SDL2 && Module.SDL2.audioContext;"
+                                            "return c ? c.state : 'no audio context';") == "running")
         saves = browser.state("saves")
         browser.drag(world_to_css(rect, -4, 1.5), world_to_css(rect, 3, -1), touch=True)
         browser.wait("the touch drop", lambda: dropped_at(browser.log_text()) != got, 10)
@@ -283,18 +285,38 @@ def main():
                 "downloadThroughput": throughput or -1, "uploadThroughput": throughput or -1})
             browser.open(base)
             print(f"FIGURE first frame ({label}, first scene of the build list): "
-                  f"{browser.state('firstFrameMs'):.0f} ms", flush=True)
+                  f"{browser.state('firstFrameMs'):.0f} ms; timeline {browser.state('timeline')}", flush=True)
         browser.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
             "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         browser.wait("the other scenes' packages", lambda: browser.state("backgroundDone"), 60)
         check("every scene's package arrives in the background", browser.state("backgroundDone"))
+        # A saved outfit shows on the map: its clothes must arrive before the first frame; a first
+        # visit (no outfit saved) starts without them.
+        browser.open(base)
+        check("a first visit's map waits for no saved outfit's clothes", "Map.outfits" not in browser.state("firstPackages"),
+              str(browser.state("firstPackages")))
+        browser.driver.execute_script(
+            "FS.mkdirTree('/data/Characters');"
+            "FS.writeFile('/data/Characters/Character1.json', '{\"list_Clothes\": []}');"
+            "FS.syncfs(false, () => { window.dressup.outfitStored = true; });")
+        browser.wait("the outfit stored", lambda: browser.state("outfitStored"), 10)
+        browser.open(base)
+        check("with a saved outfit the map's first frame waits for the clothes",
+              "Map.outfits" in browser.state("firstPackages"), str(browser.state("firstPackages")))
+
         # Scenes whose components are not all built yet log the same errors natively.
         native_errors = set(line for line in first_scene.stderr.splitlines() if line.startswith("[error] "))
         errors = browser.errors(native_errors)
         check("no error on the page of its own (first scene)", not errors, "; ".join(errors[:5]))
         if stats:
-            print(f"FIGURE frame time in the browser (demo, 1000x562 canvas): mean {stats['meanMs']:.2f} ms, "
-                  f"max {stats['maxMs']:.2f} ms over 120 frames", flush=True)
+            print(f"FIGURE frame time in the browser (demo, 1000x562 canvas): program {stats['meanMs']:.2f} ms "
+                  f"mean, {stats['maxMs']:.2f} ms max; between frames {stats['intervalMs']:.2f} ms mean, "
+                  f"{stats['intervalMaxMs']:.2f} ms max (120 frames)", flush=True)
+        browser.wait("frame times on the map", lambda: browser.state("frameStats"), 10)
+        stats = browser.state("frameStats")
+        if stats:
+            print(f"FIGURE frame time in the browser (first scene, 1280x720): program {stats['meanMs']:.2f} ms "
+                  f"mean, {stats['maxMs']:.2f} ms max; between frames {stats['intervalMs']:.2f} ms mean", flush=True)
     finally:
         browser.close()
         server.shutdown()
