@@ -434,11 +434,15 @@ def game_scene(char_name, ch):
                       bgs)
     character = character_object(char_name, ch, (0, CHARACTER_Y, 0), CHARACTER_SCALE)
     bonus_area = obj("BonusArea", (-3.4, -0.6, 0), [comp("BoxCollider2D", size=[2.2, 4.0], isTrigger=True)])
+    # The first point the bonus target walks to; without one it would head for the world origin,
+    # right over the character's face.
+    wander_point = obj("BonusWanderPoint", (-3.4, 0.6, 0))
     bonus = obj("BonusTarget", (-3.4, -0.6, 0), [
         sprite("Sprites/Bonus/Target_Base", "Items", 0),
         comp("BoxCollider2D", size=[2.2, 2.2]),
         comp("Superchance", moneyReward=1, isUseRotate=True),
-        comp("SuperchanceMovement", moveSpeed=1, turnSpeed=1.5, areaCollider="BonusArea"),
+        comp("SuperchanceMovement", moveSpeed=1, turnSpeed=1.5, areaCollider="BonusArea",
+             trTarget="BonusWanderPoint"),
         comp("Animator", controller="Animations/BonusShine"),
         comp("SuperchanceAnim", superchance="BonusTarget", multiplyer=1)], [
         obj("obj2", (0, 0, 0), [sprite("Sprites/Bonus/Target_Spinner", "Items", 1)]),
@@ -456,7 +460,8 @@ def game_scene(char_name, ch):
     cam = camera([comp("CameraController", moveAllowed=True, speedMove=0.1, speedScale=1),
                   comp("CameraObserve", Borders="Backgrounds/BG_1", onlyXScroll=False, enabled=False)])
     # Managers last: they collect the scene's panels, priced items, pencils and items on creation.
-    return {"objects": [cam, backgrounds, character, bonus_area, bonus, ui, modal_canvas(), controllers_obj]}
+    return {"objects": [cam, backgrounds, character, bonus_area, wander_point, bonus, ui, modal_canvas(),
+                        controllers_obj]}
 
 
 def map_scene(geo):
