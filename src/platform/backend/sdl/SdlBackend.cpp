@@ -278,7 +278,7 @@ void SdlBackend::PrepareTextures(const std::vector<const Texture*>& now, const s
 std::uint64_t SdlBackend::uploads() const {
     if (!painter_) return 0;
     const sdl::PaintStats s = painter_->stats();
-    return s.textureUploads + s.scaledBuilds + s.textRenders;
+    return s.textureUploads + s.scaledBuilds + s.tintedBuilds + s.textRenders;
 }
 
 void SdlBackend::RemoveRenderHook() {
