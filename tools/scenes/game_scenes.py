@@ -34,6 +34,7 @@ CHARACTER_Y = -0.45
 CHARACTER_SCALE = 0.85
 PANEL_ITEM_SIZE = (1.7, 1.4)
 PANEL_ITEM_STEP = 1.5
+SCROLL_SIZE = (1.9, 6.3)
 
 INK = "#4A3B5C"
 WHITE = "#FFFFFF"
@@ -296,14 +297,16 @@ def clothing_panel(scene_name, char, slot, info, character_path):
             kids.append(badge(f"ImageCoin_{item['name']}", price))
         if "editable" in item:
             comps.append(comp("DrawableItem"))
-        items.append(obj(item["name"], (0, 0, 0), comps, kids))
+        # The transform starts where the layout puts it: an item's home marker is made on creation,
+        # before the first layout.
+        items.append(obj(item["name"], (0, y, 0), comps, kids))
     n = len(items)
     base = f"UI/Panel_{slot}/Panel_{slot}_Canvas/Scroll_{slot}"
     scroll = obj(f"Scroll_{slot}", (0, 0, 0), [
-        rect((1.9, 6.3)), image(color=CLEAR, preserve=False),
+        rect(SCROLL_SIZE), image(color=CLEAR, preserve=False),
         comp("ScrollView", horizontal=False, vertical=True, content=f"{base}/Content_{slot}",
              movementType=1, elasticity=0.1, inertia=True, decelerationRate=0.135)], [
-        obj(f"Content_{slot}", (0, 0, 0), [
+        obj(f"Content_{slot}", (0, SCROLL_SIZE[1] / 2, 0), [
             rect((1.9, 0.2 + n * PANEL_ITEM_STEP), (0, 0), anchor=(0.5, 1), pivot=(0.5, 1))], items)])
     canvas = world_canvas(f"Panel_{slot}_Canvas", (2.0, 6.6), 5, px=False, children=[scroll])
     return panel(f"Panel_{slot}", RIGHT, HIDE, 0.1, "Sprites/UI/Panel_Side", (1.0, 0.97), canvas,
