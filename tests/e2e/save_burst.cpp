@@ -21,7 +21,7 @@ constexpr int kStartCoins = 1000000;
 constexpr int kPrice = 3;
 
 std::string OutfitPath(const std::string& dir) { return dir + "/Characters/Character1"; }
-std::string ColourPath(const std::string& dir) { return dir + "/Game_Character1/Slot_Hair/Hair_2"; }
+std::string ColourPath(const std::string& dir) { return dir + "/Game_Character1/Body/Body_2"; }
 
 // State n: n % 7 + 1 worn items all named after n; the colour's red channel is n % 251 / 250.
 CharacterSavedParams Outfit(int n) {
@@ -88,7 +88,7 @@ int Check(const std::string& dir) {
         fail("coins " + std::to_string(Prefs::GetInt("money")) + " with " + std::to_string(flags) + " items bought");
     if (flags != next) fail(std::to_string(flags) + " items bought in " + std::to_string(next) + " purchases");
     for (const char* f : {"/prefs.json.corrupt", "/Characters/Character1.json.corrupt",
-                          "/Game_Character1/Slot_Hair/Hair_2.json.corrupt"})
+                          "/Game_Character1/Body/Body_2.json.corrupt"})
         if (Files::FileExists(dir + f)) fail(std::string(f) + " was set aside: a save was torn");
     if (Log::Count(LogLevel::Error, "") > 0) fail("the game logged an error reading the files back");
     Prefs::Reset();
