@@ -223,7 +223,9 @@ int main(int argc, char** argv) {
     });
     Monkey monkey(seed);
     std::vector<Figures> perMinute;
-    std::printf("minute  objects  routines  handlers  heap_kb  scene\n");
+    // The log keeps its last 50,000 lines for expect-log: bounded, but it would hide the game's
+    // own figures for the first hours, so it is emptied each minute after its count is printed.
+    std::printf("minute  objects  routines  handlers  heap_kb  log_lines  scene\n");
     for (int frame = 0; frame < minutes * 60 * kFps; ++frame) {
         monkey.BeforeFrame(frame);
         if (!StepApp(*session)) {
@@ -231,10 +233,12 @@ int main(int argc, char** argv) {
             break;
         }
         if ((frame + 1) % (60 * kFps) == 0) {
+            const std::size_t logLines = Log::History().size();
+            Log::ClearHistory();
             const Figures f = Measure();
             perMinute.push_back(f);
-            std::printf("%6zu  %7zu  %8zu  %8zu  %7zu  %s\n", perMinute.size(), f.objects, f.routines, f.handlers,
-                        f.heap / 1024, Engine::Get().activeScene().name.c_str());
+            std::printf("%6zu  %7zu  %8zu  %8zu  %7zu  %9zu  %s\n", perMinute.size(), f.objects, f.routines, f.handlers,
+                        f.heap / 1024, logLines, Engine::Get().activeScene().name.c_str());
             std::fflush(stdout);
         }
     }
