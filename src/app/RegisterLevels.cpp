@@ -6,6 +6,10 @@
 #include "game/MapController.h"
 #include "game/MapTextLevel.h"
 #include "game/SceneLoader.h"
+#include "game/ProgressController.h"
+#include "game/Progressbar.h"
+#include "game/TextLevel.h"
+#include "game/TextMoney.h"
 
 namespace dressup {
 
@@ -15,6 +19,10 @@ void RegisterLevelsTypes() {
     ComponentRegistry::Register<MapButtonPlay>("MapButtonPlay");
     ComponentRegistry::Register<MapTextLevel>("MapTextLevel");
     ComponentRegistry::Register<SceneLoader>("SceneLoader");
+    ComponentRegistry::Register<ProgressController>("ProgressController");
+    ComponentRegistry::Register<Progressbar>("Progressbar");
+    ComponentRegistry::Register<TextLevel>("TextLevel");
+    ComponentRegistry::Register<TextMoney>("TextMoney");
 }
 
 }  // namespace dressup

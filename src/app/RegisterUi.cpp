@@ -18,6 +18,11 @@
 #include "ui/ButtonShowBackgrounds.h"
 #include "ui/ButtonTrash.h"
 #include "ui/ButtonWatchRewardedVideo.h"
+#include "ui/PanelLevelCompleted.h"
+#include "ui/PanelRewardedVideo.h"
+#include "ui/PanelUICamera.h"
+#include "ui/PanelUIGameEnded.h"
+#include "ui/PanelUISave.h"
 
 namespace dressup {
 
@@ -39,6 +44,11 @@ void RegisterUiTypes() {
     ComponentRegistry::Register<ButtonDraw>("ButtonDraw");
     ComponentRegistry::Register<ButtonDrawOK>("ButtonDrawOK");
     ComponentRegistry::Register<ButtonDrawCancel>("ButtonDrawCancel");
+    ComponentRegistry::Register<PanelLevelCompleted>("PanelLevelCompleted");
+    ComponentRegistry::Register<PanelRewardedVideo>("PanelRewardedVideo");
+    ComponentRegistry::Register<PanelUISave>("PanelUISave");
+    ComponentRegistry::Register<PanelUIGameEnded>("PanelUIGameEnded");
+    ComponentRegistry::Register<PanelUICamera>("PanelUICamera");
 }
 
 }  // namespace dressup

@@ -8,6 +8,8 @@
 #include "platform/scene/SceneData.h"
 #include "platform/scene/SceneManager.h"
 #include "services/ManagerAnalytics.h"
+#include "services/ManagerGoogle.h"
+#include "toolkit/DevOption.h"
 #include "tutorial/FingerTutorial.h"
 
 namespace dressup {
@@ -36,12 +38,15 @@ void InstallGame(bool devTools) {
     // The persistent managers, in the order a run creates them.
     // Before the first scene loads:
     SceneManager::AddStartupHook(StartupTiming::BeforeFirstScene, ManagerAnalytics::CreateAtStartup);
+    SceneManager::AddStartupHook(StartupTiming::BeforeFirstScene, ManagerGoogle::CreateAtStartup);
     // After it has loaded:
     SceneManager::AddStartupHook(StartupTiming::AfterFirstScene, AudioController::CreateAtStartup);
     SceneManager::AddStartupHook(StartupTiming::AfterFirstScene, Quorvin::MusicController::CreateAtStartup);
     SceneManager::AddStartupHook(StartupTiming::AfterFirstScene, FingerTutorial::CreateAtStartup);
     // The level director's keyboard test keys follow the developer option.
     GameController::useDeveloperKeys = devTools;
+    // The wallet's coin key Q likewise.
+    StaticParams::SetDeveloperOption(devTools);
     if (devTools) InstallDevTools();
 }
 

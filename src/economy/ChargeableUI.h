@@ -1,7 +1,13 @@
-// ChargeableUI: a priced item whose price is an interface text. Placeholder; the economy
-// completes it.
+// ChargeableUI: a priced interface element; its price is an interface text named "TextPrice".
 #pragma once
 
 #include "economy/Chargeable.h"
+#include "platform/ui/UI.h"
 
-class ChargeableUI : public Chargeable {};
+class ChargeableUI : public Chargeable {
+public:
+    dressup::Ref<dressup::UIText> _TextPrice;
+
+    void OnCreate() override;
+    void SetPriceText(const std::string& text) override;
+};

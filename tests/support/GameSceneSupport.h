@@ -25,6 +25,14 @@ class GameSceneTest : public DragTest {
 protected:
     void SetUp() override {
         DragTest::SetUp();
+        // A game scene by name, as the files and purchase flags are kept per scene name.
+        engine().ReplaceActiveScene("Game_Character1");
+        SceneObject& camObj = engine().CreateObject("Main Camera");
+        camObj.transform().SetPosition({0, 0, -10});
+        camera = &camObj.AddComponent<Camera>();
+        camera->orthographicSize = 3.6f;
+        game = &engine().CreateObject("DragGame").AddComponent<DragGame>();
+        recorder = &engine().CreateObject("Recorder").AddComponent<ChannelRecorder>();
         GameController::useDeveloperKeys = true;
         GameController::currentGameState = GameState::GameGoing;
         ProgressController::currentLevelCollectedCoins = 0;

@@ -187,16 +187,21 @@ def main():
         if name.endswith(".script"):
             shutil.copy(os.path.join(HERE, name), os.path.join(site, "test", name))
 
-    # The native offscreen picture of the same scripted frame.
     native_dir = os.path.join(work, "native")
     os.makedirs(native_dir)
-    run = subprocess.run([os.path.abspath(args.native), "--offscreen", "--assets", args.assets, "--scene", "Demo",
-                          "--screen", f"{SCREEN[0]}x{SCREEN[1]}", "--data-dir", os.path.join(native_dir, "data"),
-                          "--script", os.path.join(HERE, "drag_and_shoot.script")],
-                         cwd=native_dir, env={**os.environ, "SDL_AUDIODRIVER": "dummy"},
-                         capture_output=True, text=True, timeout=120)
-    check("native offscreen run of the drag script", run.returncode == 0, run.stderr[-400:])
-    native = Image.open(os.path.join(native_dir, "shot.png"))
+
+    def native_shot(scene, script):
+        """The native offscreen build's picture of the script's screenshot frame."""
+        folder = os.path.join(native_dir, scene)
+        os.makedirs(folder)
+        run = subprocess.run([os.path.abspath(args.native), "--offscreen", "--assets", args.assets, "--scene", scene,
+                              "--screen", f"{SCREEN[0]}x{SCREEN[1]}", "--data-dir", os.path.join(folder, "data"),
+                              "--script", os.path.join(HERE, script)],
+                             cwd=folder, env={**os.environ, "SDL_AUDIODRIVER": "dummy"},
+                             capture_output=True, text=True, timeout=120)
+        check(f"native offscreen run of {script}", run.returncode == 0, run.stderr[-400:])
+        return Image.open(os.path.join(folder, "shot.png"))
+
     first_scene = subprocess.run([os.path.abspath(args.native), "--headless", "--assets", args.assets, "--frames", "30",
                                   "--data-dir", os.path.join(native_dir, "data-first")],
                                  cwd=native_dir, capture_output=True, text=True, timeout=120)
@@ -207,30 +212,38 @@ def main():
 
     browser = Browser(os.path.join(work, "profile"), *SCREEN)
     try:
-        # 1. The scripted drag, the game's screenshot and the canvas against the native picture.
-        ok = browser.open(base + "?scene=Demo&script=test/drag_and_shoot.script&pauseOn=/shot.png")
-        check("page shows its first frame", ok, "; ".join(browser.errors()))
-        browser.wait("the screenshot frame", lambda: browser.state("paused"))
-        rect = browser.canvas_rect()
-        check("canvas fills the window at the game's aspect", abs(rect[2] - SCREEN[0]) < 1 and abs(rect[3] - SCREEN[1]) < 1,
-              str(rect))
-        shot = Image.open(io.BytesIO(browser.read_file("/shot.png")))
-        shot.save(os.path.join(work, "game-shot.png"))
-        diff = difference(shot, native)
-        # A window's screenshot is the CPU painter's first paint of the frame, sampling each
-        # picture directly; warm offscreen frames draw resampled copies: edges differ by a little.
-        check("game screenshot in the browser matches the native one", diff is not None and diff[0] < 4 and diff[1] < 0.04,
-              f"mean {diff[0]:.3f}, {100 * diff[1]:.3f}% of pixels off" if diff else f"size {shot.size}")
-        canvas = Image.open(io.BytesIO(browser.driver.find_element("id", "canvas").screenshot_as_png))
-        canvas.save(os.path.join(work, "canvas.png"))
-        diff = difference(canvas.resize(SCREEN), native)
-        check("drawn canvas matches the native picture", diff is not None and diff[0] < 4 and diff[1] < 0.03,
-              f"mean {diff[0]:.3f}, {100 * diff[1]:.3f}% of pixels off (canvas: {work}/canvas.png)" if diff else "")
-        browser.driver.execute_script("Module.resumeMainLoop();")
-        browser.wait("the script's end", lambda: browser.state("exitCode") is not None)
-        check("play script's expectations hold in the browser", browser.state("exitCode") == 0, browser.log_text()[-600:])
+        # 1. Scripted drags, the game's screenshot and the canvas against the native pictures:
+        # the demo's spinner onto the character, the drag engine's dress onto its slot.
+        def scripted(scene, script):
+            native = native_shot(scene, script)
+            ok = browser.open(base + f"?scene={scene}&script=test/{script}&pauseOn=/shot.png")
+            check(f"{scene}: page shows its first frame", ok, "; ".join(browser.errors()))
+            browser.wait("the screenshot frame", lambda: browser.state("paused"))
+            rect = browser.canvas_rect()
+            check(f"{scene}: canvas fills the window at the game's aspect",
+                  abs(rect[2] - SCREEN[0]) < 1 and abs(rect[3] - SCREEN[1]) < 1, str(rect))
+            shot = Image.open(io.BytesIO(browser.read_file("/shot.png")))
+            shot.save(os.path.join(work, f"{scene}-game-shot.png"))
+            diff = difference(shot, native)
+            # A window's screenshot is the CPU painter's first paint of the frame, sampling each
+            # picture directly; warm offscreen frames draw resampled copies: edges differ a little.
+            check(f"{scene}: game screenshot in the browser matches the native one",
+                  diff is not None and diff[0] < 4 and diff[1] < 0.04,
+                  f"mean {diff[0]:.3f}, {100 * diff[1]:.3f}% of pixels off" if diff else f"size {shot.size}")
+            canvas = Image.open(io.BytesIO(browser.driver.find_element("id", "canvas").screenshot_as_png))
+            canvas.save(os.path.join(work, f"{scene}-canvas.png"))
+            diff = difference(canvas.resize(SCREEN), native)
+            check(f"{scene}: drawn canvas matches the native picture", diff is not None and diff[0] < 4 and diff[1] < 0.03,
+                  f"mean {diff[0]:.3f}, {100 * diff[1]:.3f}% of pixels off (canvas: {work})" if diff else "")
+            browser.driver.execute_script("Module.resumeMainLoop();")
+            browser.wait("the script's end", lambda: browser.state("exitCode") is not None)
+            check(f"{scene}: play script's expectations hold in the browser", browser.state("exitCode") == 0,
+                  browser.log_text()[-600:])
+            check(f"{scene}: no error on the page", not browser.errors(), "; ".join(browser.errors()))
+
+        scripted("DragDemo", "drag_demo_shoot.script")
+        scripted("Demo", "drag_and_shoot.script")
         check("the drop is copied to IndexedDB", browser.saved_after(0))
-        check("no error on the page (scripted run)", not browser.errors(), "; ".join(browser.errors()))
 
         # 2. Reload: the drop is still there.
         browser.open(base + "?scene=Demo")

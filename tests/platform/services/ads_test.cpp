@@ -6,6 +6,7 @@
 #include "platform/data/Files.h"
 #include "platform/data/Json.h"
 #include "platform/services/Ads.h"
+#include "services/ManagerGoogle.h"
 
 namespace dressup::test {
 namespace {
@@ -243,7 +244,8 @@ TEST_F(AdsTest, TheShippedSettingsFileIsClean) {
     const auto text = Files::ReadAllText(Files::Combine(DRESSUP_ASSETS_DIR, "ads.json"));
     ASSERT_TRUE(text.has_value());
     Log::ClearHistory();
-    EXPECT_TRUE(Ads::LoadSettingsJson(*text));
+    // The file also holds the game's content flags, which the ad manager takes out first.
+    EXPECT_TRUE(ManagerGoogle::LoadSettings(*text));
     EXPECT_EQ(Log::Count(LogLevel::Error, ""), 0);
     const Ads::Settings& s = Ads::GetSettings();
     EXPECT_TRUE(Ads::IsValidAppId(s.appId));

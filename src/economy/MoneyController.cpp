@@ -1,0 +1,128 @@
+#include "economy/MoneyController.h"
+
+#include "audio/AudioController.h"
+#include "character/DecorItem.h"
+#include "economy/Chargeable.h"
+#include "economy/ChargeableCommonHolder.h"
+#include "economy/Superchance.h"
+#include "game/TextMoney.h"
+#include "localisation/TextTranslator.h"
+#include "platform/core/Log.h"
+#include "platform/data/Prefs.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/Input.h"
+#include "services/ManagerAnalytics.h"
+#include "services/ManagerGoogle.h"
+#include "toolkit/DevOption.h"
+#include "ui/PanelRewardedVideo.h"
+
+using namespace dressup;
+
+namespace {
+void ShowBalance(int balance) {
+    if (TextMoney* caption = TextMoney::instance.Get()) caption->SetText(std::to_string(balance));
+}
+}  // namespace
+
+int MoneyController::Money() { return Prefs::GetInt("money"); }
+
+void MoneyController::AddMoney(int amount) {
+    const int balance = Money() + amount;
+    Prefs::SetInt("money", balance);
+    ShowBalance(balance);
+    OnAddMoney.Invoke(amount);
+}
+
+void MoneyController::RemoveMoney(int amount) {
+    const int balance = Money() - amount;
+    Prefs::SetInt("money", balance);
+    ShowBalance(balance);
+}
+
+std::string MoneyController::CoinsKey(const std::string& language, int n) {
+    // A count like "1 coins" reads wrong to a child: the word agrees with the number.
+    if (language == "Russian") {
+        const int last = n % 10, lastTwo = n % 100;
+        if (last == 1 && lastTwo != 11) return "coins_one";
+        if (last >= 2 && last <= 4 && !(lastTwo >= 12 && lastTwo <= 14)) return "coins_few";
+        return "coins_many";
+    }
+    return n == 1 ? "coins_one" : "coins_many";
+}
+
+std::string MoneyController::OfferText(int n) {
+    return TextTranslator::Translate("WatchvideoADtoget") + std::to_string(n) +
+           TextTranslator::Translate(CoinsKey(TextTranslator::GetCurrentLanguage(), n));
+}
+
+int MoneyController::ThreeTimesLowestPrice() {
+    const ChargeableCommonHolder* holder = ChargeableCommonHolder::instance.Get();
+    if (!holder) {
+        Log::Error("MoneyController: no ChargeableCommonHolder in the scene, so the offer is 0 coins");
+        return 0;
+    }
+    return 3 * holder->GetLowestPrice();
+}
+
+void MoneyController::OnEnable() {
+    Chargeable::OnTryPurchase.Add(this, &MoneyController::Chargeable_OnTryPurchase);
+    Superchance::OnHitChance.Add(this, &MoneyController::Superchance_OnHitChance);
+    ManagerGoogle* ads = ManagerGoogle::instance.Get();
+    if (!ads || !ads->rewardBasedVideo) {
+        Log::Error("MoneyController: no ManagerGoogle with a rewarded video, so watched videos pay nothing", this);
+        return;
+    }
+    video_ = ads->rewardBasedVideo;
+    rewardedToken_ = video_->OnAdRewarded.Add(
+        *this, [this](const Reward& reward) { RewardBasedVideo_OnAdRewarded(reward); });
+    completedToken_ = video_->OnAdCompleted.Add(*this, [this] { RewardBasedVideo_OnAdCompleted(); });
+}
+
+void MoneyController::OnDisable() {
+    Chargeable::OnTryPurchase.Remove(this, &MoneyController::Chargeable_OnTryPurchase);
+    Superchance::OnHitChance.Remove(this, &MoneyController::Superchance_OnHitChance);
+    if (video_) {
+        video_->OnAdRewarded.Remove(rewardedToken_);
+        video_->OnAdCompleted.Remove(completedToken_);
+        video_ = nullptr;
+    }
+}
+
+void MoneyController::OnFrame() {
+    // A child at a desktop keyboard must not mint coins: the test key needs --dev.
+    if (!StaticParams::DeveloperOption() || !Input::GetKeyDown(KeyCode::Q)) return;
+    Log::Info("<color=black>KeyCode.Q</color>");
+    AddMoney(Random::Range(500, 1111));
+}
+
+void MoneyController::Chargeable_OnTryPurchase(Chargeable* item) {
+    if (!item) return;
+    if (Money() < item->price) {
+        _lowestPrice = ThreeTimesLowestPrice();
+        PanelRewardedVideo* panel = PanelRewardedVideo::instance.Get();
+        if (!panel) {
+            Log::Error("MoneyController: no PanelRewardedVideo in the scene, so the coin offer is not shown", this);
+            return;
+        }
+        panel->ShowHide(true);
+        panel->SetText(TextTranslator::Translate("Notenoughcoins") + "\n" + OfferText(_lowestPrice));
+        return;
+    }
+    // Coins and flag are set in one frame, so they are committed to the store together.
+    RemoveMoney(item->price);
+    item->SetPurchased();
+    AudioController::Play("purchase_2").Group(StreamGroup::FX).Start();
+    std::string itemName = item->sceneObject().name;
+    if (const DecorItem* decor = item->GetComponent<DecorItem>())
+        itemName = DecTypeName(decor->curDecType) + "_" + itemName;
+    ManagerAnalytics::Log_spend_virtual_currency(itemName, std::to_string(item->price), SceneManager::ActiveSceneName());
+}
+
+void MoneyController::Superchance_OnHitChance(Superchance*, int amount) { AddMoney(amount); }
+
+void MoneyController::RewardBasedVideo_OnAdRewarded(const Reward&) {
+    Log::Info("<color=red>REWARD</color>");
+    if (_lowestPrice == 0) _lowestPrice = ThreeTimesLowestPrice();
+    AddMoney(_lowestPrice);
+    if (PanelRewardedVideo* panel = PanelRewardedVideo::instance.Get()) panel->ShowHide(false);
+}

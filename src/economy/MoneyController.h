@@ -1,0 +1,52 @@
+// MoneyController: the coin balance ("money" in the preference store) and every purchase
+// decision. Coins come from the bonus target, from a watched rewarded video and from the
+// developer key Q; they go out only for priced items. Every gain is announced on OnAddMoney.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+#include "platform/event/Event.h"
+#include "platform/services/Ads.h"
+
+class Chargeable;
+class Superchance;
+
+class MoneyController : public dressup::Component {
+public:
+    using AddMoneyEvent = dressup::Event<int>;  // (amount)
+    static inline AddMoneyEvent OnAddMoney;
+
+    template <class V> void Fields(V&) {}
+
+    static int Money();
+    static void AddMoney(int amount);
+    static void RemoveMoney(int amount);
+
+    // "Watch a video and get " + n + the coin word agreeing with n in the player's language.
+    static std::string OfferText(int n);
+    // The key of that coin word for `language` ("coins_one", "coins_few" or "coins_many").
+    static std::string CoinsKey(const std::string& language, int n);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFrame() override;
+
+    // The coins one video pays, fixed when a purchase fails.
+    int lowestPrice() const { return _lowestPrice; }
+
+private:
+    void Chargeable_OnTryPurchase(Chargeable* item);
+    void Superchance_OnHitChance(Superchance* target, int amount);
+    void RewardBasedVideo_OnAdRewarded(const dressup::Reward& reward);
+    void RewardBasedVideo_OnAdCompleted() {}
+    static int ThreeTimesLowestPrice();
+
+    int _lowestPrice = 0;
+    int rewardedToken_ = 0;
+    int completedToken_ = 0;
+    dressup::RewardBasedVideo* video_ = nullptr;
+    static inline dressup::ResetHook resetChannel_{[] { OnAddMoney.Clear(); }};
+};

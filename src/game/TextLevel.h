@@ -1,0 +1,25 @@
+// TextLevel: the level caption ("Level: " and the number), pulsed on every change.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Animator.h"
+#include "platform/ui/UI.h"
+
+class TextLevel : public dressup::Component {
+public:
+    static inline dressup::Ref<TextLevel> instance;
+    dressup::Ref<dressup::UIText> text;
+    dressup::Ref<dressup::Animator> anim;
+
+    template <class V> void Fields(V&) {}
+    void OnCreate() override;
+    void OnStart() override;
+    void SetText(const std::string& _text);
+
+private:
+    static inline dressup::ResetHook resetInstance_{[] { instance = nullptr; }};
+};
