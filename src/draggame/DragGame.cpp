@@ -20,6 +20,8 @@ constexpr float kSnapTolerance = 0.005f;
 constexpr float kHomeTolerance = 0.05f;
 constexpr float kClickDistance = 0.5f;
 constexpr const char* kUiButtonPressed = "Нажали на UI кнопку, прерываем draggame";
+constexpr const char* kWrongParams = "Неправильно заданы параметры драгалки";
+constexpr const char* kWrongStart = "Неправильно задан старт драгалки";
 
 template <class T>
 bool Holds(const std::vector<Ref<T>>& list, const T* item) {
@@ -75,14 +77,11 @@ void DragGame::OnStart() {
 void DragGame::OverrideLevelParams(int _partsLeft, DragGameType _dgt) {
     currentDragGameType = _dgt;
     if (_dgt == DragGameType::getAnyByCompareNames) {
-        partsLeft = _partsLeft;
-        isGetByName = false;
-        isGetByCompareNames = true;
+        ResetTargets(_partsLeft, true);
         list_targetChilds.clear();
-        nameChild.clear();
         list_TargetParents.clear();
     } else {
-        Log::Error("Неправильно заданы параметры драгалки", this);
+        Log::Error(kWrongParams, this);
     }
     StartGame();
 }
@@ -90,19 +89,17 @@ void DragGame::OverrideLevelParams(int _partsLeft, DragGameType _dgt) {
 void DragGame::OverrideLevelParams(int _partsLeft, DragGameType _dgt, const std::string& _nameChild) {
     currentDragGameType = _dgt;
     if (_dgt == DragGameType::getOnlyOneByName) {
+        // The compare-names flag is left as it was: only the name decides while isGetByName holds.
         partsLeft = _partsLeft;
         nameChild = _nameChild;
         list_targetChilds.clear();
         isGetByName = true;
         list_TargetParents.clear();
     } else if (_dgt == DragGameType::getAnyByCompareNames) {
-        partsLeft = _partsLeft;
-        isGetByName = false;
-        isGetByCompareNames = true;
-        nameChild.clear();
+        ResetTargets(_partsLeft, true);
         Log::Error("INCORRECT SET PARAMS! NEED -- DragGameType.getOnlyOneByName", this);
     } else {
-        Log::Error("Неправильно заданы параметры драгалки", this);
+        Log::Error(kWrongParams, this);
     }
     StartGame();
 }
@@ -111,13 +108,10 @@ void DragGame::OverrideLevelParams(int _partsLeft, const std::vector<Ref<DragGam
                                    DragGameType _dgt) {
     currentDragGameType = _dgt;
     if (_dgt == DragGameType::getAnyAndHardSetTargetParent) {
-        partsLeft = _partsLeft;
-        isGetByName = false;
-        isGetByCompareNames = true;
-        nameChild.clear();
+        ResetTargets(_partsLeft, true);
         list_TargetParents = _list_TargetParents;
     } else {
-        Log::Error("Неправильно задан старт драгалки", this);
+        Log::Error(kWrongStart, this);
     }
     StartGame();
 }
@@ -126,14 +120,11 @@ void DragGame::OverrideLevelParams(int _partsLeft, const std::vector<Ref<DragGam
                                    const std::vector<Ref<DragGame_Parent>>& _list_TargetParents, DragGameType _dgt) {
     currentDragGameType = _dgt;
     if (_dgt == DragGameType::hardSetChildrenAndParents) {
-        partsLeft = _partsLeft;
-        isGetByName = false;
-        isGetByCompareNames = true;
-        nameChild.clear();
+        ResetTargets(_partsLeft, true);
         list_TargetParents = _list_TargetParents;
         list_targetChilds = _list_TargetChildrens;
     } else {
-        Log::Error("Неправильно задан старт драгалки", this);
+        Log::Error(kWrongStart, this);
     }
     StartGame();
 }
@@ -142,17 +133,21 @@ void DragGame::OverrideLevelParams(int _partsLeft, const std::vector<Ref<DragGam
                                    DragGameType _dgt) {
     currentDragGameType = _dgt;
     if (_dgt == DragGameType::hardSetChildrenParentFromChildList) {
-        partsLeft = _partsLeft;
-        isGetByName = false;
-        isGetByCompareNames = false;
-        nameChild.clear();
+        ResetTargets(_partsLeft, false);
         list_targetChilds = _list_TargetChildrens;
         if (list_targetChilds.empty()) Log::Error("Ошибка! Лист пустой!", this);
         list_TargetParents.clear();
     } else {
-        Log::Error("Неправильно задан старт драгалки", this);
+        Log::Error(kWrongStart, this);
     }
     StartGame();
+}
+
+void DragGame::ResetTargets(int parts, bool byCompareNames) {
+    partsLeft = parts;
+    isGetByName = false;
+    isGetByCompareNames = byCompareNames;
+    nameChild.clear();
 }
 
 void DragGame::StartGame() {
