@@ -8,10 +8,13 @@
 #include "platform/services/Input.h"
 #include "platform/ui/UI.h"
 #include "toolkit/Extensions.h"
+#include "toolkit/PlaneMotion.h"
 
 namespace Quorvin {
 
 using namespace dressup;
+using toolkit::PlaneDistance;
+using toolkit::StepInPlane;
 
 namespace {
 
@@ -35,13 +38,6 @@ bool AnyUiButton(const std::vector<Collider2D*>& hits) {
     for (Collider2D* c : hits)
         if (c->sceneObject().GetComponent<UIButton>()) return true;
     return false;
-}
-
-float PlaneDistance(Vector3 a, Vector3 b) { return Vector2::Distance(Vector2(a), Vector2(b)); }
-
-void MoveInPlane(Transform& tr, Vector2 goal, float t) {
-    const Vector2 p = Vector2::Lerp(Vector2(tr.position()), goal, t);
-    tr.SetPosition({p.x, p.y, 0});
 }
 
 }  // namespace
@@ -283,7 +279,7 @@ Vector2 DragGame::GetDeltaPos() {
 void DragGame::DragMouse() {
     if (!Input::GetMouseButton(0) || !pressed || !HIT) return;
     FollowCameraMove();
-    MoveInPlane(HIT->transform(), GetDeltaPos(), Time::deltaTime() * 5.0f);
+    StepInPlane(HIT->transform(), GetDeltaPos(), Time::deltaTime() * 5.0f);
     RememberView();
     OnDragUpdate.Invoke(HIT.Get());
 }
@@ -417,7 +413,7 @@ Routine DragGame::MoveToCorrectPlace(Ref<Transform> _from, Ref<Transform> _to, b
     while (true) {
         // The item, or the point it was heading for, has gone: nothing arrives.
         if (!item || !goal) co_return;
-        MoveInPlane(item->transform(), Vector2(goal->position()), Time::deltaTime() * 5.0f * speed);
+        StepInPlane(item->transform(), Vector2(goal->position()), Time::deltaTime() * 5.0f * speed);
         if (PlaneDistance(item->transform().position(), goal->position()) <= kSnapTolerance) break;
         co_await NextFrame{};
     }
@@ -436,7 +432,7 @@ Routine DragGame::MoveBack(Ref<Transform> _objectToMove) {
     while (true) {
         // No home left to go to: the item stops where it is rather than stay busy for ever.
         if (!item->defaultPosition) break;
-        MoveInPlane(item->transform(), Vector2(item->defaultPosition->position()), Time::deltaTime() * 5.0f);
+        StepInPlane(item->transform(), Vector2(item->defaultPosition->position()), Time::deltaTime() * 5.0f);
         co_await NextFrame{};
         if (!item) co_return;
         if (!item->defaultPosition ||
