@@ -18,9 +18,11 @@
 
   // What a test or a person can read off the page.
   const state = (window.dressup = {
-    firstFrameMs: null, exitCode: null, saves: 0, syncing: false, errors: [],
+    timeline: {}, firstFrameMs: null, exitCode: null, saves: 0, syncing: false, errors: [],
     packagesLoaded: [], backgroundDone: false, frameStats: null,
   });
+
+  function mark(what) { state.timeline[what] = Math.round(performance.now() - started); }
 
   function fit() {
     const w = window.innerWidth, h = window.innerHeight;
@@ -108,6 +110,8 @@
   if (params.get("dev") === "1") args.push("--dev");
 
   let dataReady = null;  // resolved with the first packages' bytes
+  let lastFrameAt = null;
+  const frameGaps = [];
   window.Module = {
     canvas,
     arguments: args,
@@ -117,32 +121,54 @@
     preRun: [() => {
       FS.mkdir(DATA_DIR);
       FS.mount(IDBFS, {}, DATA_DIR);
-      Module.addRunDependency("saved-data");
-      FS.syncfs(true, (err) => {
-        if (err) console.error("Reading the browser's storage failed: " + err);
-        Module.removeRunDependency("saved-data");
-      });
       Module.addRunDependency("first-assets");
-      dataReady.then(({ packages, script }) => {
+      const saved = new Promise((resolve) => FS.syncfs(true, (err) => {
+        if (err) console.error("Reading the browser's storage failed: " + err);
+        resolve();
+      }));
+      Promise.all([dataReady, saved]).then(async ([{ packages, script }]) => {
+        mark("assets");
         for (const [pkg, bytes] of packages) install(pkg, bytes);
+        // Saved outfits show on the first scene: their clothes come before it.
+        if (hasSavedOutfits()) {
+          for (const pkg of rest.filter((p) => withSaved.includes(p.name))) {
+            total += pkg.bytes;
+            install(pkg, await download(pkg.url, onBytes));
+            rest = rest.filter((p) => p !== pkg);
+          }
+        }
         if (script !== null) {
           FS.writeFile("/play.script", script);
           Module.arguments.push("--script", "/play.script");
         }
+        mark("main");
         Module.removeRunDependency("first-assets");
-      }, (e) => fail("Loading failed: " + e.message));
+      }).catch((e) => fail("Loading failed: " + e.message));
     }],
     // Called by the program: after its first frame, after each file it wrote, at its end.
     onFirstFrame() {
       if (params.get("pauseOn")) watchForPause(params.get("pauseOn"));
       state.firstFrameMs = performance.now() - started;
+      mark("firstFrame");
+      state.firstPackages = state.packagesLoaded.slice();
       document.getElementById("loading").style.display = "none";
       fullscreenButton.classList.add("shown");
       canvas.focus();
       loadRest();
     },
     onDataWritten() { syncData(); },
-    onFrameStats(frames, meanMs, maxMs) { state.frameStats = { frames, meanMs, maxMs }; },
+    // Time the program takes per frame (its own report) and between frames (the display's pace).
+    onFrameStats(frames, meanMs, maxMs) {
+      const gaps = frameGaps.splice(0);
+      const gapMean = gaps.reduce((a, b) => a + b, 0) / Math.max(1, gaps.length);
+      state.frameStats = { frames, meanMs, maxMs, intervalMs: gapMean, intervalMaxMs: Math.max(0, ...gaps) };
+    },
+    preMainLoop() {
+      const now = performance.now();
+      if (lastFrameAt !== null) frameGaps.push(now - lastFrameAt);
+      lastFrameAt = now;
+      if (frameGaps.length > 240) frameGaps.shift();
+    },
     onGameEnd(code) {
       state.exitCode = code;
       syncData();
@@ -158,7 +184,16 @@
     };
   }
 
-  let manifest = null, rest = [];
+  let manifest = null, rest = [], withSaved = [], total = 0, got = 0;
+  const onBytes = (n) => {
+    got += n;
+    bar.style.width = Math.min(100, (100 * got) / total).toFixed(1) + "%";
+  };
+
+  function hasSavedOutfits() {
+    const folder = DATA_DIR + "/" + manifest.savedOutfits;
+    return FS.analyzePath(folder).exists && FS.readdir(folder).some((n) => n.endsWith(".json"));
+  }
   async function loadRest() {
     for (const pkg of rest) {
       try {
@@ -179,20 +214,38 @@
     const needs = manifest.scenes[firstScene] || pkgs.map((p) => p.name);
     const first = pkgs.filter((p) => needs.includes(p.name));
     rest = pkgs.filter((p) => !first.includes(p));
-    const total = manifest.wasmBytes + first.reduce((n, p) => n + p.bytes, 0);
-    let got = 0;
-    const onBytes = (n) => {
-      got += n;
-      bar.style.width = Math.min(100, (100 * got) / total).toFixed(1) + "%";
-    };
+    withSaved = (manifest.scenesWithSavedOutfits || {})[firstScene] || [];
+    total = manifest.wasmBytes + first.reduce((n, p) => n + p.bytes, 0);
     const scriptUrl = params.get("script");
     dataReady = Promise.all([
       Promise.all(first.map(async (p) => [p, await download(p.url, onBytes)])),
       scriptUrl ? fetch(scriptUrl, { cache: "no-cache" }).then((r) => r.text()) : Promise.resolve(null),
     ]).then(([packages, script]) => ({ packages, script }));
     dataReady.catch(() => {});
-    const wasm = await download(manifest.wasm, onBytes);
-    Module.wasmBinary = wasm;
+    // The program compiles while it downloads; the bar counts its bytes on the way.
+    Module.instantiateWasm = (imports, receive) => {
+      const counted = fetch(manifest.wasm).then((response) => {
+        if (!response.ok) throw new Error(manifest.wasm + ": " + response.status);
+        const reader = response.body.getReader();
+        const stream = new ReadableStream({
+          async pull(controller) {
+            const { done, value } = await reader.read();
+            if (done) return controller.close();
+            onBytes(value.length);
+            controller.enqueue(value);
+          },
+        });
+        return new Response(stream, { headers: { "Content-Type": "application/wasm" } });
+      });
+      const compiled = WebAssembly.instantiateStreaming
+        ? WebAssembly.instantiateStreaming(counted, imports)
+        : counted.then((r) => r.arrayBuffer()).then((b) => WebAssembly.instantiate(b, imports));
+      compiled.then((result) => {
+        mark("program");
+        receive(result.instance);
+      }, (e) => fail("Loading the program failed: " + e.message));
+      return {};
+    };
     const tag = document.createElement("script");
     tag.src = manifest.program;
     tag.onerror = () => fail("Loading the program failed");

@@ -18,19 +18,18 @@ constexpr int kMissEvery = 5;    // every fifth drop lands beside its slot
 constexpr Vector2 kDropOffset{18, 12};  // from the slot centre, world units
 constexpr Vector2 kMissOffset{150, 0};
 
-Vector2 Position2D(const Component& c) { return Vector2(c.transform().position()); }
-
-void SetPosition2D(Component& c, Vector2 p) {
-    const Vector3 old = c.transform().position();
-    c.transform().SetPosition({p.x, p.y, old.z});
-}
+// Workload pixels of an object placed by the scene (slots: whole pixels, so exact).
+Vector2 Position2D(const Component& c) { return FromWorld(Vector2(c.transform().position())); }
 
 // The point query counts a point on a shape's edge as inside; the workload counts only points
-// strictly within (so a pointer exactly 32 px from an item's centre misses it). Boxes here are
-// never rotated, so their bounds are their shapes.
+// strictly within (so a pointer exactly 32 px from an item's centre misses it). The test is made
+// in workload pixels, from the item's own position, so no rounding of the flip to world units
+// moves a point across an edge. Boxes here are never rotated, so their bounds are their shapes.
 bool StrictlyInside(const Collider2D& c, Vector2 p) {
     const Bounds b = c.bounds();
-    return std::fabs(p.x - b.center.x) < b.extents.x && std::fabs(p.y - b.center.y) < b.extents.y;
+    const WorkloadItem* item = c.GetComponent<WorkloadItem>();
+    const Vector2 centre = item ? item->position() : FromWorld(Vector2(b.center));
+    return std::fabs(p.x - centre.x) < b.extents.x && std::fabs(p.y - centre.y) < b.extents.y;
 }
 
 }  // namespace
@@ -38,16 +37,22 @@ bool StrictlyInside(const Collider2D& c, Vector2 p) {
 // ---------------------------------------------------------------- WorkloadItem
 
 void WorkloadItem::OnCreate() {
-    home_ = Position2D(*this);
+    home_ = pos_ = Position2D(*this);
     target = home_;
     renderer_ = GetComponent<SpriteRenderer>();
 }
 
+void WorkloadItem::MoveTo(Vector2 p) {
+    pos_ = p;
+    const Vector3 old = transform().position();
+    const Vector2 w = ToWorld(p);
+    transform().SetPosition({w.x, w.y, old.z});
+}
+
 void WorkloadItem::OnFrame() {
     if (held) return;
-    const Vector2 pos = Position2D(*this);
     const float k = std::min(1.0f, 5.0f * Time::deltaTime());
-    SetPosition2D(*this, pos + (target - pos) * k);
+    MoveTo(pos_ + (target - pos_) * k);
 }
 
 // ---------------------------------------------------------------- WorkloadBackground
@@ -71,7 +76,7 @@ void WorkloadSpinner::OnFrame() {
 void WorkloadDirector::OnStart() {
     const Camera* cam = Camera::main();
     // The hand rests at the screen centre.
-    pointer_ = cam ? Vector2(cam->transform().position()) : Vector2{};
+    pointer_ = cam ? Position2D(*cam) : Vector2{};
     order_.reserve(items.size());
     found_.reserve(items.size() + slots.size() + 8);
     for (std::size_t i = 0; i < slots.size(); ++i)
@@ -98,7 +103,7 @@ void WorkloadDirector::OnFrame() {
             heldIndex_ = i;
             pickFrame_ = f;
             item->held = true;
-            press_ = pointer_ = Position2D(*item);
+            press_ = pointer_ = item->position();
             const WorkloadSlot* slot = slots.empty() ? nullptr : slots[static_cast<std::size_t>(i) % slots.size()].Get();
             const Vector2 centre = slot ? Position2D(*slot) : item->home();
             drop_ = centre + (n % kMissEvery == kMissEvery - 1 ? kMissOffset : kDropOffset);
@@ -110,7 +115,7 @@ void WorkloadDirector::OnFrame() {
         const int k = f - pickFrame_;
         if (item && k >= 1 && k <= kDragFrames) {
             pointer_ = press_ + (drop_ - press_) * static_cast<float>(k) / static_cast<float>(kDragFrames);
-            SetPosition2D(*item, pointer_);
+            item->MoveTo(pointer_);
             if (k == kDragFrames) {
                 const int n = pickFrame_ / kPickEvery;
                 WorkloadSlot* slot =
@@ -136,14 +141,14 @@ void WorkloadDirector::OnFrame() {
 }
 
 void WorkloadDirector::OnAfterFrame() {
-    Physics2D::OverlapPointAll(pointer_, found_);
+    Physics2D::OverlapPointAll(ToWorld(pointer_), found_);
     for (const Collider2D* c : found_)
         if (StrictlyInside(*c, pointer_)) ++hits_;
 
     // Ascending y, then index: the order is total, so every sort gives the same picture.
     order_.clear();
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (const WorkloadItem* item = items[i].Get()) order_.push_back({Position2D(*item).y, static_cast<int>(i)});
+        if (const WorkloadItem* item = items[i].Get()) order_.push_back({item->position().y, static_cast<int>(i)});
     std::sort(order_.begin(), order_.end(), [](const SortEntry& a, const SortEntry& b) {
         return a.y != b.y ? a.y < b.y : a.index < b.index;
     });
@@ -156,7 +161,7 @@ double WorkloadDirector::Checksum() const {
     double sum = 0;
     for (const Ref<WorkloadItem>& item : items) {
         if (!item) continue;
-        const Vector2 p = Position2D(*item);
+        const Vector2 p = item->position();
         sum += static_cast<double>(p.x) + static_cast<double>(p.y);
     }
     return sum;

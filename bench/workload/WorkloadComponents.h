@@ -1,8 +1,10 @@
 // The benchmark workload as game components: items dragged onto slots by a scripted hand, a
 // background that changes every few seconds and a spinning bonus sprite.
 //
-// World units are the workload's pixel coordinates (x right, y up): the scene's camera shows the
-// 1280x720 screen at one unit per pixel, so the script's arithmetic is the workload's own.
+// The script works in the workload's own coordinates, screen pixels with y down, so its
+// arithmetic (and its float rounding) is the other implementations' own. The world's y runs up:
+// workload (x, y) stands at world (x, 720 - y), and the scene's camera shows the 1280x720 screen
+// at one unit per pixel.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,10 @@
 
 namespace dressup::workload {
 
+constexpr float kScreenHeight = 720;
+inline Vector2 ToWorld(Vector2 p) { return {p.x, kScreenHeight - p.y}; }
+inline Vector2 FromWorld(Vector2 p) { return {p.x, kScreenHeight - p.y}; }
+
 // A draggable item: glides towards its target every frame unless it is held.
 class WorkloadItem : public Component {
 public:
@@ -27,14 +33,18 @@ public:
     void OnCreate() override;
     void OnFrame() override;
 
-    // World position where the item starts and returns to.
+    // Where the item starts and returns to (workload pixels).
     Vector2 home() const { return home_; }
+    // Where it is now (workload pixels); the transform follows.
+    Vector2 position() const { return pos_; }
+    void MoveTo(Vector2 p);
     Vector2 target = {};
     bool held = false;
     SpriteRenderer* renderer() const { return renderer_.Get(); }
 
 private:
     Vector2 home_ = {};
+    Vector2 pos_ = {};
     Ref<SpriteRenderer> renderer_;
 };
 
@@ -100,7 +110,7 @@ public:
     // Colliders found under the pointer, summed over the frames so far.
     std::int64_t hits() const { return hits_; }
     int frames() const { return frame_; }
-    // Sum of every item's x + y (world units = workload pixels).
+    // Sum of every item's x + y (workload pixels).
     double Checksum() const;
 
 private:

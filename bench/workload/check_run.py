@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Runs the workload binary once (through stamp) and checks its JSON line.
 
-Usage: check_run.py STAMP WORKLOAD MODE [SCREENSHOT]
+Usage: check_run.py STAMP WORKLOAD MODE [SCREENSHOT|-] [OPTION...]
+(OPTIONs go to the workload as they stand, e.g. --deferred --threads 1.)
 Exit 0 when the line has every field, sane timings and the reference results; else 1 with why.
 """
 import json
@@ -23,11 +24,12 @@ def fail(why, run=None):
 
 
 def main():
-    if len(sys.argv) not in (4, 5):
+    if len(sys.argv) < 4:
         sys.exit(__doc__)
     stamp, binary, mode = sys.argv[1:4]
-    shot = sys.argv[4] if len(sys.argv) == 5 else None
-    cmd = [stamp, binary, "--" + mode] + (["--screenshot", shot] if shot else [])
+    shot = sys.argv[4] if len(sys.argv) >= 5 and sys.argv[4] != "-" else None
+    extra = sys.argv[5:]
+    cmd = [stamp, binary, "--" + mode] + (["--screenshot", shot] if shot else []) + extra
     if shot and os.path.exists(shot):
         os.remove(shot)
     run = subprocess.run(cmd, capture_output=True, text=True, timeout=120)

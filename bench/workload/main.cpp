@@ -2,7 +2,14 @@
 //
 //   dressup_workload --logic            headless back end: no pixels, silent audio clock
 //   dressup_workload --drawn            SDL back end offscreen: software drawing at 1280x720, mixer
-//   options: --screenshot FILE (last drawn frame), --frames N (default 1200), --assets DIR
+//   options: --screenshot FILE (last drawn frame), --frames N (default 1200), --assets DIR,
+//            --threads N (drawing threads; default: the CPUs this process may use, at most 8),
+//            --deferred (start-up decodes only what frame 0 shows; see below)
+//
+// Start-up does what every implementation does: every picture and sound is decoded before
+// frame 0 and the music plays from its decoded samples. --deferred is the game's own way, kept
+// as a second figure: the pictures frame 0 does not show decode on a worker while the frames
+// run, and the music streams from its file.
 //
 // Prints one JSON line: startup_ms (from START_NS, set by `stamp`, to the end of frame 0),
 // frame_ms_mean, frame_ms_p99 (per-frame time of one loop step: input, logic, drawing),
@@ -22,6 +29,7 @@
 
 #include "Preload.h"
 #include "WorkloadComponents.h"
+#include "platform/audio/Audio.h"
 #include "platform/backend/loop/FrameLoop.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Engine.h"
@@ -32,8 +40,11 @@ namespace {
 using namespace dressup;
 
 const char* kUsage =
-    "usage: dressup_workload --logic|--drawn [--screenshot FILE] [--frames N] [--assets DIR] [--trace]\n"
-    "  --trace   print the start-up phases (ms since exec) on stderr\n";
+    "usage: dressup_workload --logic|--drawn [--screenshot FILE] [--frames N] [--assets DIR] [--threads N]\n"
+    "                        [--deferred] [--trace]\n"
+    "  --threads N  drawing threads (default: the CPUs this process may use, at most 8)\n"
+    "  --deferred   decode only what frame 0 shows before it; the rest while the frames run\n"
+    "  --trace      print the start-up phases (ms since exec) on stderr\n";
 
 std::int64_t WallNs() {
     timespec ts{};
@@ -63,8 +74,18 @@ struct Options {
     bool drawn = false, modeSet = false;
     std::string screenshot, assets;
     int frames = 1200;
-    bool trace = false;  // start-up phases on stderr
+    int threads = 0;        // 0: the default
+    bool deferred = false;  // see the file's comment
+    bool trace = false;     // start-up phases on stderr
 };
+
+bool ParseCount(const char* text, long lo, long hi, int& out) {
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (end == text || *end || n < lo || n > hi) return false;
+    out = static_cast<int>(n);
+    return true;
+}
 
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -75,15 +96,16 @@ bool Parse(int argc, char** argv, Options& o) {
             o.modeSet = true;
         } else if (a == "--trace") {
             o.trace = true;
+        } else if (a == "--deferred") {
+            o.deferred = true;
+        } else if (a == "--threads" && hasValue) {
+            if (!ParseCount(argv[++i], 1, 64, o.threads)) return false;
         } else if (a == "--screenshot" && hasValue) {
             o.screenshot = argv[++i];
         } else if (a == "--assets" && hasValue) {
             o.assets = argv[++i];
         } else if (a == "--frames" && hasValue) {
-            char* end = nullptr;
-            const long n = std::strtol(argv[++i], &end, 10);
-            if (*end || n < 1 || n > 1000000) return false;
-            o.frames = static_cast<int>(n);
+            if (!ParseCount(argv[++i], 1, 1000000, o.frames)) return false;
         } else {
             return false;
         }
@@ -121,6 +143,7 @@ int main(int argc, char** argv) {
     lo.backend.width = 1280;
     lo.backend.height = 720;
     lo.backend.vsync = false;
+    lo.backend.drawThreads = o.threads;
     lo.assets = o.assets.empty() ? std::string(DRESSUP_WORKLOAD_ASSETS) : o.assets;
     lo.firstScene = "Workload";
     lo.registerTypes = workload::RegisterWorkloadTypes;
@@ -137,12 +160,36 @@ int main(int argc, char** argv) {
         std::fputs("dressup_workload: the scene has no WorkloadDirector\n", stderr);
         return 2;
     }
-    if (auto* sdl = dynamic_cast<SdlBackend*>(loop.backend())) {
+    AudioSource* music = nullptr;
+    if (SceneObject* m = Engine::Get().FindObject("Music")) music = m->GetComponent<AudioSource>();
+    if (!music || !music->clip) std::fputs("dressup_workload: the scene has no music; it runs without\n", stderr);
+    auto* sdl = dynamic_cast<SdlBackend*>(loop.backend());
+    if (o.trace && sdl) std::fprintf(stderr, "drawing threads: %d\n", sdl->painter().threads());
+    const std::vector<const Texture*> shown = workload::ShownTextures();
+    const std::vector<const Texture*> later = workload::LaterTextures(shown);
+    if (o.deferred) {
         // Frame 0 needs only what it shows; the other backgrounds decode while the frames run.
-        const std::vector<const Texture*> shown = workload::ShownTextures();
-        sdl->PrepareTextures(shown, workload::LaterTextures(shown));
+        if (sdl) sdl->PrepareTextures(shown, later);
         phase("pixels decoded");
+    } else {
+        // Everything before frame 0: the music decodes beside the pictures when there is a
+        // second thread to do it on.
+        // (Headless runs are silent: no samples to decode.)
+        const AudioClip* clip = music && sdl ? music->clip : nullptr;
+        const bool aside = clip && sdl && sdl->painter().threads() > 1;
+        std::thread decodeMusic;
+        if (aside) decodeMusic = std::thread([clip] { clip->Samples(); });
+        if (sdl) {
+            std::vector<const Texture*> all = shown;
+            all.insert(all.end(), later.begin(), later.end());
+            sdl->PrepareTextures(all);
+            phase("pixels decoded");
+        }
+        if (decodeMusic.joinable()) decodeMusic.join();
+        else if (clip) clip->Samples();
+        phase("music decoded");
     }
+    if (music) music->Play();
 
     std::vector<double> frameMs(static_cast<std::size_t>(o.frames));
     std::int64_t startupNs = 0;

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Writes assets/scenes/Workload.json, the benchmark's scene, from the workload's layout.
 
-World units are the workload's pixel coordinates (x right, y up), so the camera at (640, 360)
-with a half height of 360 shows the 1280x720 screen at one unit per pixel: the character in the
-centre, the items on the left and the bonus sprite at the lower right.
+The workload's coordinates are screen pixels (x right, y down); the world's y runs up, so an
+object at workload (x, y) stands at world (x, 720 - y). The camera at (640, 360) with a half
+height of 360 then shows the 1280x720 screen at one unit per pixel: item row 0 at the top, the
+bonus sprite at the upper right, as every other implementation draws them.
 Usage: /usr/bin/python3 make_scene.py  (rewrites the file beside this script)
 """
 import json
@@ -12,8 +13,12 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
+SCREEN_H = 720
+
+
 def obj(name, x, y, components, scale=None):
-    o = {"name": name, "position": [x, y, 0]}
+    """An object at workload pixel (x, y)."""
+    o = {"name": name, "position": [x, SCREEN_H - y, 0]}
     if scale is not None:
         o["scale"] = [scale, scale, 1]
     o["components"] = components
@@ -39,7 +44,8 @@ def main():
              "sounds": [f"Bench/sfx/sfx_{i:02d}" for i in range(20)]}]},
         {"name": "Effects", "components": [{"type": "AudioSource", "playOnAwake": False}]},
         {"name": "Music", "components": [
-            {"type": "AudioSource", "clip": "Bench/music/music", "loop": True, "playOnAwake": True}]},
+            # Started by the benchmark once its assets are loaded (decoded first, or streamed).
+            {"type": "AudioSource", "clip": "Bench/music/music", "loop": True, "playOnAwake": False}]},
         obj("Background", 640, 360, [
             sprite("Bench/bg/bg_0", "Background"),
             {"type": "WorkloadBackground", "framesEach": 400,
@@ -48,7 +54,7 @@ def main():
     ]
     for k in range(8):
         objects.append(obj(slots[k], 540 + (k % 2) * 200, 110 + (k // 2) * 166, [
-            sprite("Workload/slot_outline", "Slots", "#FFFFFFE0"),
+            sprite("Workload/slot_outline", "Slots"),
             {"type": "BoxCollider2D", "size": [128, 128]},
             {"type": "WorkloadSlot", "index": k}]))
     for i in range(64):
@@ -58,7 +64,8 @@ def main():
             {"type": "WorkloadItem", "index": i}], scale=0.25))
     objects.append(obj("Bonus", 1150, 130, [
         sprite("Bench/items/item_63", "Bonus"),
-        {"type": "WorkloadSpinner", "degreesPerFrame": 1.5}], scale=0.5))
+        # Clockwise on the screen, as a y-down angle turns.
+        {"type": "WorkloadSpinner", "degreesPerFrame": -1.5}], scale=0.5))
     path = os.path.join(HERE, "assets", "scenes", "Workload.json")
     with open(path, "w") as f:
         f.write('{\n  "objects": [\n')

@@ -1,11 +1,23 @@
 // Component types of src/ui/ (panels, buttons, swipe, item scroller).
 #include "app/Registry.h"
 #include "platform/scene/SceneData.h"
+#include "ui/ButtonBackground.h"
 #include "ui/ButtonBase.h"
 #include "ui/PanelAlign.h"
 #include "ui/PanelAlignController.h"
 #include "ui/ScrollerPanelController.h"
 #include "ui/Swipe.h"
+#include "ui/ButtonCancelWatchRewardedVideo.h"
+#include "ui/ButtonColor.h"
+#include "ui/ButtonDecTypeSelect.h"
+#include "ui/ButtonDraw.h"
+#include "ui/ButtonDrawCancel.h"
+#include "ui/ButtonDrawOK.h"
+#include "ui/ButtonMenu.h"
+#include "ui/ButtonNextLevel.h"
+#include "ui/ButtonShowBackgrounds.h"
+#include "ui/ButtonTrash.h"
+#include "ui/ButtonWatchRewardedVideo.h"
 
 namespace dressup {
 
@@ -15,6 +27,18 @@ void RegisterUiTypes() {
     ComponentRegistry::Register<PanelAlignController>("PanelAlignController");
     ComponentRegistry::Register<Quorvin::Swipe>("Swipe");
     ComponentRegistry::Register<ScrollerPanelController>("ScrollerPanelController");
+    ComponentRegistry::Register<ButtonMenu>("ButtonMenu");
+    ComponentRegistry::Register<ButtonNextLevel>("ButtonNextLevel");
+    ComponentRegistry::Register<ButtonTrash>("ButtonTrash");
+    ComponentRegistry::Register<ButtonShowBackgrounds>("ButtonShowBackgrounds");
+    ComponentRegistry::Register<ButtonDecTypeSelect>("ButtonDecTypeSelect");
+    ComponentRegistry::Register<ButtonBackground>("ButtonBackground");
+    ComponentRegistry::Register<ButtonWatchRewardedVideo>("ButtonWatchRewardedVideo");
+    ComponentRegistry::Register<ButtonCancelWatchRewardedVideo>("ButtonCancelWatchRewardedVideo");
+    ComponentRegistry::Register<ButtonColor>("ButtonColor");
+    ComponentRegistry::Register<ButtonDraw>("ButtonDraw");
+    ComponentRegistry::Register<ButtonDrawOK>("ButtonDrawOK");
+    ComponentRegistry::Register<ButtonDrawCancel>("ButtonDrawCancel");
 }
 
 }  // namespace dressup

@@ -4,9 +4,11 @@
 #include "app/DevTools.h"
 #include "audio/AudioController.h"
 #include "audio/MusicController.h"
+#include "game/GameController.h"
 #include "platform/scene/SceneData.h"
 #include "platform/scene/SceneManager.h"
 #include "services/ManagerAnalytics.h"
+#include "tutorial/FingerTutorial.h"
 
 namespace dressup {
 
@@ -37,6 +39,9 @@ void InstallGame(bool devTools) {
     // After it has loaded:
     SceneManager::AddStartupHook(StartupTiming::AfterFirstScene, AudioController::CreateAtStartup);
     SceneManager::AddStartupHook(StartupTiming::AfterFirstScene, Quorvin::MusicController::CreateAtStartup);
+    SceneManager::AddStartupHook(StartupTiming::AfterFirstScene, FingerTutorial::CreateAtStartup);
+    // The level director's keyboard test keys follow the developer option.
+    GameController::useDeveloperKeys = devTools;
     if (devTools) InstallDevTools();
 }
 

@@ -327,7 +327,7 @@ bool JsonCodec<Quorvin::DragSource>::Read(const ordered_json& j, Quorvin::DragSo
             return false;
         }
         value.templ = Resources::Load<Template>(j["template"].get<std::string>());
-        if (!value.templ) ctx.Error("template " + j["template"].dump() + " could not be loaded");
+        if (!value.templ) ctx.Error("template " + JsonExcerpt(j["template"]) + " could not be loaded");
         return value.templ != nullptr;
     }
     if (j.is_string()) {

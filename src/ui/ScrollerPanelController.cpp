@@ -9,9 +9,31 @@
 using namespace dressup;
 using Quorvin::Swipe;
 
+namespace {
+
+// Components of a kind on `root` and its descendants that are active below it. Walked by the
+// objects' own flags rather than by activeInHierarchy, which an activation sets parent by parent:
+// while the panel itself is being activated its children do not count as active yet.
+template <class T>
+std::vector<T*> ActiveBelow(const SceneObject& root) {
+    std::vector<T*> out;
+    std::vector<const SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        for (T* c : o->GetComponents<T>()) out.push_back(c);
+        const auto& kids = o->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if ((*it)->sceneObject().activeSelf()) stack.push_back(&(*it)->sceneObject());
+    }
+    return out;
+}
+
+}  // namespace
+
 void ScrollerPanelController::OnCreate() {
     scrolls.clear();
-    for (ScrollView* s : GetComponentsInChildren<ScrollView>()) scrolls.emplace_back(s);
+    for (ScrollView* s : ActiveBelow<ScrollView>(sceneObject())) scrolls.emplace_back(s);
     if (scrolls.empty()) {
         Log::Error("Во Вложенных объектах нет панели!", this);
         return;
@@ -20,7 +42,7 @@ void ScrollerPanelController::OnCreate() {
     if (first.horizontal && !first.vertical) currentScrollType = ScrollType::horizontal;
     else if (first.vertical && !first.horizontal) currentScrollType = ScrollType::vertical;
     else Log::Error("НЕПРАВИЛЬНО ЗАДАНЫ ПАРАМЕТРЫ СКРОЛЛЕРА", this);
-    for (Quorvin::DragGame_Child* item : GetComponentsInChildren<Quorvin::DragGame_Child>()) item->isItemOnPanel = true;
+    for (Quorvin::DragGame_Child* item : ActiveBelow<Quorvin::DragGame_Child>(sceneObject())) item->isItemOnPanel = true;
 }
 
 void ScrollerPanelController::OnEnable() {

@@ -73,8 +73,7 @@ class Browser:
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
         for a in ["--headless=new", "--no-sandbox", "--disable-dev-shm-usage", f"--user-data-dir={profile}",
                   f"--window-size={width},{height}", "--force-device-scale-factor=1",
-                  "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--hide-scrollbars",
-                  "--autoplay-policy=no-user-gesture-required"]:
+                  "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--hide-scrollbars"]:
             options.add_argument(a)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
@@ -188,16 +187,21 @@ def main():
         if name.endswith(".script"):
             shutil.copy(os.path.join(HERE, name), os.path.join(site, "test", name))
 
-    # The native offscreen picture of the same scripted frame.
     native_dir = os.path.join(work, "native")
     os.makedirs(native_dir)
-    run = subprocess.run([os.path.abspath(args.native), "--offscreen", "--assets", args.assets, "--scene", "Demo",
-                          "--screen", f"{SCREEN[0]}x{SCREEN[1]}", "--data-dir", os.path.join(native_dir, "data"),
-                          "--script", os.path.join(HERE, "drag_and_shoot.script")],
-                         cwd=native_dir, env={**os.environ, "SDL_AUDIODRIVER": "dummy"},
-                         capture_output=True, text=True, timeout=120)
-    check("native offscreen run of the drag script", run.returncode == 0, run.stderr[-400:])
-    native = Image.open(os.path.join(native_dir, "shot.png"))
+
+    def native_shot(scene, script):
+        """The native offscreen build's picture of the script's screenshot frame."""
+        folder = os.path.join(native_dir, scene)
+        os.makedirs(folder)
+        run = subprocess.run([os.path.abspath(args.native), "--offscreen", "--assets", args.assets, "--scene", scene,
+                              "--screen", f"{SCREEN[0]}x{SCREEN[1]}", "--data-dir", os.path.join(folder, "data"),
+                              "--script", os.path.join(HERE, script)],
+                             cwd=folder, env={**os.environ, "SDL_AUDIODRIVER": "dummy"},
+                             capture_output=True, text=True, timeout=120)
+        check(f"native offscreen run of {script}", run.returncode == 0, run.stderr[-400:])
+        return Image.open(os.path.join(folder, "shot.png"))
+
     first_scene = subprocess.run([os.path.abspath(args.native), "--headless", "--assets", args.assets, "--frames", "30",
                                   "--data-dir", os.path.join(native_dir, "data-first")],
                                  cwd=native_dir, capture_output=True, text=True, timeout=120)
@@ -208,30 +212,38 @@ def main():
 
     browser = Browser(os.path.join(work, "profile"), *SCREEN)
     try:
-        # 1. The scripted drag, the game's screenshot and the canvas against the native picture.
-        ok = browser.open(base + "?scene=Demo&script=test/drag_and_shoot.script&pauseOn=/shot.png")
-        check("page shows its first frame", ok, "; ".join(browser.errors()))
-        browser.wait("the screenshot frame", lambda: browser.state("paused"))
-        rect = browser.canvas_rect()
-        check("canvas fills the window at the game's aspect", abs(rect[2] - SCREEN[0]) < 1 and abs(rect[3] - SCREEN[1]) < 1,
-              str(rect))
-        shot = Image.open(io.BytesIO(browser.read_file("/shot.png")))
-        shot.save(os.path.join(work, "game-shot.png"))
-        diff = difference(shot, native)
-        # A window's screenshot is the CPU painter's first paint of the frame, sampling each
-        # picture directly; warm offscreen frames draw resampled copies: edges differ by a little.
-        check("game screenshot in the browser matches the native one", diff is not None and diff[0] < 4 and diff[1] < 0.04,
-              f"mean {diff[0]:.3f}, {100 * diff[1]:.3f}% of pixels off" if diff else f"size {shot.size}")
-        canvas = Image.open(io.BytesIO(browser.driver.find_element("id", "canvas").screenshot_as_png))
-        canvas.save(os.path.join(work, "canvas.png"))
-        diff = difference(canvas.resize(SCREEN), native)
-        check("drawn canvas matches the native picture", diff is not None and diff[0] < 4 and diff[1] < 0.03,
-              f"mean {diff[0]:.3f}, {100 * diff[1]:.3f}% of pixels off (canvas: {work}/canvas.png)" if diff else "")
-        browser.driver.execute_script("Module.resumeMainLoop();")
-        browser.wait("the script's end", lambda: browser.state("exitCode") is not None)
-        check("play script's expectations hold in the browser", browser.state("exitCode") == 0, browser.log_text()[-600:])
+        # 1. Scripted drags, the game's screenshot and the canvas against the native pictures:
+        # the demo's spinner onto the character, the drag engine's dress onto its slot.
+        def scripted(scene, script):
+            native = native_shot(scene, script)
+            ok = browser.open(base + f"?scene={scene}&script=test/{script}&pauseOn=/shot.png")
+            check(f"{scene}: page shows its first frame", ok, "; ".join(browser.errors()))
+            browser.wait("the screenshot frame", lambda: browser.state("paused"))
+            rect = browser.canvas_rect()
+            check(f"{scene}: canvas fills the window at the game's aspect",
+                  abs(rect[2] - SCREEN[0]) < 1 and abs(rect[3] - SCREEN[1]) < 1, str(rect))
+            shot = Image.open(io.BytesIO(browser.read_file("/shot.png")))
+            shot.save(os.path.join(work, f"{scene}-game-shot.png"))
+            diff = difference(shot, native)
+            # A window's screenshot is the CPU painter's first paint of the frame, sampling each
+            # picture directly; warm offscreen frames draw resampled copies: edges differ a little.
+            check(f"{scene}: game screenshot in the browser matches the native one",
+                  diff is not None and diff[0] < 4 and diff[1] < 0.04,
+                  f"mean {diff[0]:.3f}, {100 * diff[1]:.3f}% of pixels off" if diff else f"size {shot.size}")
+            canvas = Image.open(io.BytesIO(browser.driver.find_element("id", "canvas").screenshot_as_png))
+            canvas.save(os.path.join(work, f"{scene}-canvas.png"))
+            diff = difference(canvas.resize(SCREEN), native)
+            check(f"{scene}: drawn canvas matches the native picture", diff is not None and diff[0] < 4 and diff[1] < 0.03,
+                  f"mean {diff[0]:.3f}, {100 * diff[1]:.3f}% of pixels off (canvas: {work})" if diff else "")
+            browser.driver.execute_script("Module.resumeMainLoop();")
+            browser.wait("the script's end", lambda: browser.state("exitCode") is not None)
+            check(f"{scene}: play script's expectations hold in the browser", browser.state("exitCode") == 0,
+                  browser.log_text()[-600:])
+            check(f"{scene}: no error on the page", not browser.errors(), "; ".join(browser.errors()))
+
+        scripted("DragDemo", "drag_demo_shoot.script")
+        scripted("Demo", "drag_and_shoot.script")
         check("the drop is copied to IndexedDB", browser.saved_after(0))
-        check("no error on the page (scripted run)", not browser.errors(), "; ".join(browser.errors()))
 
         # 2. Reload: the drop is still there.
         browser.open(base + "?scene=Demo")
@@ -255,6 +267,9 @@ def main():
         check("a mouse drag through the scaled canvas lands where the pointer let go", near(got, (-400, 150), 3 * unit + 1),
               str(got))
         check("that drop is saved while the game runs on", browser.saved_after(saves))
+        check("the first touch or click starts the sound",
+              browser.driver.execute_script("const c = Module.SDL2 && Module.SDL2.audioContext;"
+                                            "return c ? c.state : 'no audio context';") == "running")
         saves = browser.state("saves")
         browser.drag(world_to_css(rect, -4, 1.5), world_to_css(rect, 3, -1), touch=True)
         browser.wait("the touch drop", lambda: dropped_at(browser.log_text()) != got, 10)
@@ -283,18 +298,38 @@ def main():
                 "downloadThroughput": throughput or -1, "uploadThroughput": throughput or -1})
             browser.open(base)
             print(f"FIGURE first frame ({label}, first scene of the build list): "
-                  f"{browser.state('firstFrameMs'):.0f} ms", flush=True)
+                  f"{browser.state('firstFrameMs'):.0f} ms; timeline {browser.state('timeline')}", flush=True)
         browser.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
             "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         browser.wait("the other scenes' packages", lambda: browser.state("backgroundDone"), 60)
         check("every scene's package arrives in the background", browser.state("backgroundDone"))
+        # A saved outfit shows on the map: its clothes must arrive before the first frame; a first
+        # visit (no outfit saved) starts without them.
+        browser.open(base)
+        check("a first visit's map waits for no saved outfit's clothes", "Map.outfits" not in browser.state("firstPackages"),
+              str(browser.state("firstPackages")))
+        browser.driver.execute_script(
+            "FS.mkdirTree('/data/Characters');"
+            "FS.writeFile('/data/Characters/Character1.json', '{\"list_Clothes\": []}');"
+            "FS.syncfs(false, () => { window.dressup.outfitStored = true; });")
+        browser.wait("the outfit stored", lambda: browser.state("outfitStored"), 10)
+        browser.open(base)
+        check("with a saved outfit the map's first frame waits for the clothes",
+              "Map.outfits" in browser.state("firstPackages"), str(browser.state("firstPackages")))
+
         # Scenes whose components are not all built yet log the same errors natively.
         native_errors = set(line for line in first_scene.stderr.splitlines() if line.startswith("[error] "))
         errors = browser.errors(native_errors)
         check("no error on the page of its own (first scene)", not errors, "; ".join(errors[:5]))
         if stats:
-            print(f"FIGURE frame time in the browser (demo, 1000x562 canvas): mean {stats['meanMs']:.2f} ms, "
-                  f"max {stats['maxMs']:.2f} ms over 120 frames", flush=True)
+            print(f"FIGURE frame time in the browser (demo, 1000x562 canvas): program {stats['meanMs']:.2f} ms "
+                  f"mean, {stats['maxMs']:.2f} ms max; between frames {stats['intervalMs']:.2f} ms mean, "
+                  f"{stats['intervalMaxMs']:.2f} ms max (120 frames)", flush=True)
+        browser.wait("frame times on the map", lambda: browser.state("frameStats"), 10)
+        stats = browser.state("frameStats")
+        if stats:
+            print(f"FIGURE frame time in the browser (first scene, 1280x720): program {stats['meanMs']:.2f} ms "
+                  f"mean, {stats['maxMs']:.2f} ms max; between frames {stats['intervalMs']:.2f} ms mean", flush=True)
     finally:
         browser.close()
         server.shutdown()

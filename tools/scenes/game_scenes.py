@@ -34,6 +34,7 @@ CHARACTER_Y = -0.45
 CHARACTER_SCALE = 0.85
 PANEL_ITEM_SIZE = (1.7, 1.4)
 PANEL_ITEM_STEP = 1.5
+SCROLL_SIZE = (1.9, 6.3)
 
 INK = "#4A3B5C"
 WHITE = "#FFFFFF"
@@ -296,14 +297,16 @@ def clothing_panel(scene_name, char, slot, info, character_path):
             kids.append(badge(f"ImageCoin_{item['name']}", price))
         if "editable" in item:
             comps.append(comp("DrawableItem"))
-        items.append(obj(item["name"], (0, 0, 0), comps, kids))
+        # The transform starts where the layout puts it: an item's home marker is made on creation,
+        # before the first layout.
+        items.append(obj(item["name"], (0, y, 0), comps, kids))
     n = len(items)
     base = f"UI/Panel_{slot}/Panel_{slot}_Canvas/Scroll_{slot}"
     scroll = obj(f"Scroll_{slot}", (0, 0, 0), [
-        rect((1.9, 6.3)), image(color=CLEAR, preserve=False),
+        rect(SCROLL_SIZE), image(color=CLEAR, preserve=False),
         comp("ScrollView", horizontal=False, vertical=True, content=f"{base}/Content_{slot}",
              movementType=1, elasticity=0.1, inertia=True, decelerationRate=0.135)], [
-        obj(f"Content_{slot}", (0, 0, 0), [
+        obj(f"Content_{slot}", (0, SCROLL_SIZE[1] / 2, 0), [
             rect((1.9, 0.2 + n * PANEL_ITEM_STEP), (0, 0), anchor=(0.5, 1), pivot=(0.5, 1))], items)])
     canvas = world_canvas(f"Panel_{slot}_Canvas", (2.0, 6.6), 5, px=False, children=[scroll])
     return panel(f"Panel_{slot}", RIGHT, HIDE, 0.1, "Sprites/UI/Panel_Side", (1.0, 0.97), canvas,
@@ -472,7 +475,7 @@ def map_scene(geo):
             obj(f"Play_{name}", (0, 0, 0), [rect((150, 158), (0, 30)), image("Sprites/UI/Button_Play"),
                                            comp("UIButton"), comp("MapButtonPlay", targetScene=i + 1, targetLevel=level)], [
                 obj(f"Plate_{name}", (0, 0, 0), [rect((220, 78), (0, -110)), image("Sprites/Map/Map_Plate", raycast=False)], [
-                    obj(f"LevelText_{name}", (0, 0, 0), [rect((200, 60), (0, 0)), text("", 22, WHITE),
+                    obj(f"LevelText_{name}", (0, 0, 0), [rect((200, 60), (0, 0)), text("", 22, INK),
                                                         comp("MapTextLevel")])])])],
             scale=(0.01, 0.01, 1)))
     hud = obj("MapCanvas", (0, 0, 0), [
@@ -481,7 +484,7 @@ def map_scene(geo):
         obj("CoinBadge", (0, 0, 0), [rect((200, 68), (-120, -50), anchor=(1, 1)), image("Sprites/UI/Coin_Badge")], [
             obj("MoneyLabel", (0, 0, 0), [rect((120, 48), (20, 0)), text("0", 32, INK),
                                           comp("Animator", controller="Animations/TextPulse"), comp("TextMoney")])]),
-        obj("LevelLabel", (0, 0, 0), [rect((300, 50), (170, -50), anchor=(0, 1)), text("Level: 0", 32, WHITE),
+        obj("LevelLabel", (0, 0, 0), [rect((300, 50), (170, -50), anchor=(0, 1)), text("Level: 0", 32, INK),
                                       comp("Animator", controller="Animations/TextPulse"), comp("TextLevel")])])
     loader = obj("LoaderCanvas", (0, 0, 0), [
         comp("Canvas", renderMode=0, uiScaleMode=1, referenceResolution=[1280, 720], matchWidthOrHeight=0.5,

@@ -6,7 +6,9 @@ Usage: tools/web/package_assets.py ASSETS OUTDIR [--program JS --wasm WASM]
 
 Writes OUTDIR/<name>.<hash>.pack (the files' bytes back to back) and OUTDIR/packages.json:
   {"program": JS, "wasm": WASM, "wasmBytes": N, "scenes": {scene: [package names it reads]},
+   "savedOutfits": FOLDER, "scenesWithSavedOutfits": {scene: [more packages it reads then]},
    "packages": [{"name", "url", "bytes", "files": [[path, offset, size], ...]}, ...]}
+(the second list is needed only when the data folder holds FOLDER).
 in loading order. "boot" holds what every run reads before its first scene (scenes, fonts,
 settings, what the start-up managers load); then each scene of scenes/build.json in order, with
 every resource its scene data names (templates followed), not already packed; "rest" holds the
@@ -20,8 +22,12 @@ import sys
 
 # Resource folders the start-up managers load whole, before or right after the first scene.
 BOOT_FOLDERS = ["Sounds", "Texts", "FingerTutorial", "Effects", "SpriteMask", "Animations"]
-# Resource paths code builds from a name found in scene data ("Clothes/" + character name).
+# Resource paths code builds from a name found in scene data ("Clothes/" + character name): the
+# saved outfits' clothes. A scene's files reached only through them go to a package of their own,
+# "<scene>.outfits", which the page fetches before the first frame only when the data folder
+# holds saved outfits (its "Characters" folder); a first visit does without.
 NAMED_FOLDERS = ["Clothes"]
+SAVED_OUTFITS = "Characters"
 
 
 def stems(rel):
@@ -66,8 +72,9 @@ class Assets:
                 self.strings(v, out)
         return out
 
-    def closure(self, files):
-        """The files plus every resource their JSON names, followed through templates."""
+    def closure(self, files, named=True):
+        """The files plus every resource their JSON names, followed through templates (and the
+        folders code builds from names, unless `named` is false)."""
         seen, todo = set(), list(files)
         while todo:
             rel = todo.pop()
@@ -86,7 +93,7 @@ class Assets:
                     continue
                 todo += self.by_name.get(s, [])
                 todo += self.folders.get(s, [])
-                for folder in NAMED_FOLDERS:
+                for folder in NAMED_FOLDERS if named else []:
                     todo += self.folders.get(folder + "/" + s, [])
         return seen
 
@@ -127,21 +134,27 @@ def main(argv):
     boot = assets.closure(boot - {rel for rel in boot if rel.startswith("scenes/")}) | boot
     packed = set(boot)
     packages = [("boot", boot)]
-    closures = {}
+    closures, direct = {}, {}
     for scene in scenes:
         closures[scene] = assets.closure([f"scenes/{scene}.json"])
-        files = closures[scene] - packed
+        direct[scene] = assets.closure([f"scenes/{scene}.json"], named=False)
+        files = direct[scene] - packed
         packed |= files
         packages.append((scene, files))
+        outfits = closures[scene] - packed
+        packed |= outfits
+        packages.append((scene + ".outfits", outfits))
     packages.append(("rest", set(assets.all) - packed))
     packages = [(n, f) for n, f in packages if f]
-    # The packages a scene reads from: it may share files with scenes packed before it.
-    needs = {scene: [n for n, f in packages if n == "boot" or f & closures[scene]] for scene in scenes}
+    # The packages a scene reads from (it may share files with scenes packed before it), and
+    # those it reads only for saved outfits.
+    needs = {scene: [n for n, f in packages if n == "boot" or f & direct[scene]] for scene in scenes}
+    saved = {scene: [n for n, f in packages if n not in needs[scene] and f & closures[scene]] for scene in scenes}
 
     wasm_path = os.path.join(outdir, args.wasm)
     manifest = {"program": args.program, "wasm": args.wasm,
                 "wasmBytes": os.path.getsize(wasm_path) if os.path.exists(wasm_path) else 0,
-                "scenes": needs,
+                "scenes": needs, "savedOutfits": SAVED_OUTFITS, "scenesWithSavedOutfits": saved,
                 "packages": [write_package(n, f, root, outdir) for n, f in packages]}
     tmp = os.path.join(outdir, "packages.json.tmp")
     with open(tmp, "w", encoding="utf-8") as f:

@@ -1,5 +1,6 @@
 /* The workload in plain C on SDL2's software renderer (SDL_image, SDL_mixer), for the
- * side-by-side figure. Usage: workload_peer_c ASSETS_DIR [--screenshot FILE] */
+ * side-by-side figure. Usage: workload_peer_c ASSETS_DIR [--screenshot FILE] [--frames N]
+ * (the screenshot is of the last frame drawn; a shorter run gives the picture at that frame). */
 #define _GNU_SOURCE
 #include <SDL.h>
 #include <SDL_image.h>
@@ -45,9 +46,17 @@ static SDL_Texture *load(SDL_Renderer *r, const char *dir, const char *name) {
 }
 
 int main(int argc, char **argv) {
-    if (argc < 2) { fprintf(stderr, "usage: workload_peer_c ASSETS_DIR [--screenshot FILE]\n"); return 2; }
+    const char *usage = "usage: workload_peer_c ASSETS_DIR [--screenshot FILE] [--frames N]\n";
+    if (argc < 2) { fputs(usage, stderr); return 2; }
     const char *dir = argv[1];
-    const char *shot = argc >= 4 && !strcmp(argv[2], "--screenshot") ? argv[3] : NULL;
+    const char *shot = NULL;
+    int frames = FRAMES;
+    for (int a = 2; a < argc; a++) {
+        if (!strcmp(argv[a], "--screenshot") && a + 1 < argc) shot = argv[++a];
+        else if (!strcmp(argv[a], "--frames") && a + 1 < argc && atoi(argv[a + 1]) >= 1 && atoi(argv[a + 1]) <= FRAMES)
+            frames = atoi(argv[++a]);
+        else { fputs(usage, stderr); return 2; }
+    }
     const char *env = getenv("START_NS");
     long long start = env ? atoll(env) : wall_ns();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -78,7 +87,7 @@ int main(int argc, char **argv) {
     static double ms[FRAMES];
     double startup = 0;
     Key order[64];
-    for (int f = 0; f < FRAMES; f++) {
+    for (int f = 0; f < frames; f++) {
         double t0 = mono_ms();
         if (f % 30 == 0) {
             int n = f / 30, i = n;
@@ -129,11 +138,11 @@ int main(int argc, char **argv) {
     }
     double total = (wall_ns() - start) / 1e9, sum = 0, chk = 0;
     if (shot) IMG_SavePNG(target, shot);
-    for (int f = 0; f < FRAMES; f++) sum += ms[f];
-    qsort(ms, FRAMES, sizeof ms[0], cmp_double);
+    for (int f = 0; f < frames; f++) sum += ms[f];
+    qsort(ms, frames, sizeof ms[0], cmp_double);
     for (int i = 0; i < 64; i++) chk += px[i] + py[i];
     printf("{\"startup_ms\": %.3f, \"frame_ms_mean\": %.4f, \"frame_ms_p99\": %.4f, \"total_s\": %.3f, \"frames\": %d, "
-           "\"hits\": %lld, \"checksum\": %.1f}\n", startup, sum / FRAMES, ms[(int)ceil(0.99 * FRAMES) - 1], total, FRAMES,
+           "\"hits\": %lld, \"checksum\": %.1f}\n", startup, sum / frames, ms[(int)ceil(0.99 * frames) - 1], total, frames,
            hits, chk);
     Mix_CloseAudio();
     SDL_Quit();

@@ -16,6 +16,8 @@ struct BackendOptions {
     bool offscreen = false;   // draw into a surface with the software renderer, no window
     bool fullscreen = false;
     bool vsync = true;
+    // Threads drawing the CPU frame: 0 picks from the CPUs this process may run on (at most 8).
+    int drawThreads = 0;
     std::string title = "Dress Up";
 };
 

@@ -254,31 +254,59 @@ void Engine::FreeDestroyed() {
     if (objectsToFree_.empty()) return;
     auto roots = std::move(objectsToFree_);
     objectsToFree_.clear();
+    // Every list is swept once against the sorted doomed set: freeing a big scene object by
+    // object would walk each list again per object.
     std::vector<SceneObject*> doomed;
-    for (SceneObject* r : roots) {
-        // A root may sit inside a subtree freed earlier in this loop.
-        if (std::find(doomed.begin(), doomed.end(), r) != doomed.end()) continue;
+    for (SceneObject* r : roots)
         r->WalkTree(true, [&](const SceneObject& o) {
             doomed.push_back(const_cast<SceneObject*>(&o));
             return true;
         });
-        Unregister(*r);
-    }
     std::sort(doomed.begin(), doomed.end());
     doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
-    all_.erase(std::remove_if(all_.begin(), all_.end(),
-                              [&](SceneObject* o) { return std::binary_search(doomed.begin(), doomed.end(), o); }),
-               all_.end());
-    // Free in scene storage; children's transforms point at parents, so unhook them all first.
+    const auto isDoomed = [&](const SceneObject* o) { return std::binary_search(doomed.begin(), doomed.end(), o); };
+    // Unhook the trees from the parents and scenes that stay.
+    std::vector<Transform*> parents;
+    std::vector<Scene*> scenes;
+    for (SceneObject* r : roots) {
+        Transform* p = r->transform_.parent_;
+        if (p && !isDoomed(&p->sceneObject())) parents.push_back(p);
+        else if (!p) scenes.push_back(r->scene_);
+    }
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (Transform* p : parents) {
+        auto& sib = p->children_;
+        sib.erase(std::remove_if(sib.begin(), sib.end(), [&](Transform* t) { return isDoomed(&t->sceneObject()); }),
+                  sib.end());
+    }
+    for (SceneObject* o : doomed) scenes.push_back(o->scene_);
+    std::sort(scenes.begin(), scenes.end());
+    scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());
+    for (Scene* s : scenes) {
+        auto& ro = s->rootOrder_;
+        ro.erase(std::remove_if(ro.begin(), ro.end(), isDoomed), ro.end());
+    }
+    all_.erase(std::remove_if(all_.begin(), all_.end(), isDoomed), all_.end());
+    // Children's transforms point at parents, so unhook them all before any is freed.
     for (SceneObject* o : doomed) {
         o->transform_.children_.clear();
         o->transform_.parent_ = nullptr;
     }
-    for (SceneObject* o : doomed) {
-        auto& v = o->scene_->objects_;
-        auto it = std::find_if(v.begin(), v.end(), [&](const auto& p) { return p.get() == o; });
-        if (it != v.end()) v.erase(it);
+    // Take them out of scene storage first and free them after, so no list is mid-sweep while
+    // an object's destructor runs.
+    std::vector<std::unique_ptr<SceneObject>> dying;
+    dying.reserve(doomed.size());
+    for (Scene* s : scenes) {
+        auto& v = s->objects_;
+        std::size_t keep = 0;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (isDoomed(v[i].get())) dying.push_back(std::move(v[i]));
+            else v[keep++] = std::move(v[i]);
+        }
+        v.resize(keep);
     }
+    dying.clear();
 }
 
 Scene& Engine::ReplaceActiveScene(const std::string& name) {

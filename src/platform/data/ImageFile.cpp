@@ -82,16 +82,79 @@ PngInfo ReadPngInfo(std::span<const std::uint8_t> bytes) {
     return info;
 }
 
-Image DecodePng(std::span<const std::uint8_t> bytes) {
+namespace {
+
+// Sums of one output row's blocks: alpha-weighted colour and alpha, per output pixel.
+struct ShrinkRow {
+    std::vector<std::uint64_t> sums;  // r*a, g*a, b*a, a for each output pixel
+    void Add(const std::uint8_t* row, int width, int shrink) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+            std::uint64_t* s = &sums[static_cast<std::size_t>(x / shrink) * 4];
+            const std::uint64_t a = p[3];
+            s[0] += p[0] * a;
+            s[1] += p[1] * a;
+            s[2] += p[2] * a;
+            s[3] += a;
+        }
+    }
+    // Writes the averages of blocks holding `rows` source rows, then starts afresh.
+    void Flush(std::uint8_t* out, int width, int outWidth, int shrink, int rows) {
+        for (int ox = 0; ox < outWidth; ++ox) {
+            std::uint64_t* s = &sums[static_cast<std::size_t>(ox) * 4];
+            const int cols = std::min(shrink, width - ox * shrink);
+            const std::uint64_t count = static_cast<std::uint64_t>(cols) * static_cast<std::uint64_t>(rows);
+            std::uint8_t* o = out + static_cast<std::size_t>(ox) * 4;
+            if (s[3] == 0) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+            } else {
+                for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint8_t>((s[c] + s[3] / 2) / s[3]);
+                o[3] = static_cast<std::uint8_t>((s[3] + count / 2) / count);
+            }
+            s[0] = s[1] = s[2] = s[3] = 0;
+        }
+    }
+};
+
+}  // namespace
+
+Image DecodePng(std::span<const std::uint8_t> bytes, int shrink) {
     Image image;
     spng_ihdr ihdr{};
     Ctx ctx = OpenHeader(bytes, ihdr, image.error);
     if (!ctx) return image;
     if (!Affordable(ihdr, bytes.size(), image.error)) return image;
+    shrink = std::clamp(shrink, 1, kMaxShrink);
     std::size_t size = 0;
     int err = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size);
     if (err) {
         image.error = Describe(err);
+        return image;
+    }
+    const int width = static_cast<int>(ihdr.width), height = static_cast<int>(ihdr.height);
+    if (shrink > 1 && ihdr.interlace_method == 0) {
+        // Row by row: only one source row and one row of sums exist at a time.
+        err = spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+        const int outW = ShrunkSide(width, shrink), outH = ShrunkSide(height, shrink);
+        std::vector<std::uint8_t> row(size / static_cast<std::size_t>(height));
+        ShrinkRow acc{std::vector<std::uint64_t>(static_cast<std::size_t>(outW) * 4, 0)};
+        if (!err) image.rgba.resize(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH) * 4);
+        for (int y = 0; y < height && !err; ++y) {
+            err = spng_decode_row(ctx.get(), row.data(), row.size());
+            if (err == SPNG_EOI) err = 0;
+            if (err) break;
+            acc.Add(row.data(), width, shrink);
+            if (y % shrink == shrink - 1 || y == height - 1)
+                acc.Flush(&image.rgba[static_cast<std::size_t>(y / shrink) * static_cast<std::size_t>(outW) * 4], width,
+                          outW, shrink, y % shrink + 1);
+        }
+        if (err) {
+            image.rgba.clear();
+            image.error = Describe(err);
+            return image;
+        }
+        image.width = outW;
+        image.height = outH;
         return image;
     }
     image.rgba.resize(size);
@@ -101,8 +164,24 @@ Image DecodePng(std::span<const std::uint8_t> bytes) {
         image.error = Describe(err);
         return image;
     }
-    image.width = static_cast<int>(ihdr.width);
-    image.height = static_cast<int>(ihdr.height);
+    image.width = width;
+    image.height = height;
+    if (shrink > 1) {
+        // Interlaced: the passes need the whole picture; shrink it afterwards.
+        const int outW = ShrunkSide(width, shrink), outH = ShrunkSide(height, shrink);
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH) * 4);
+        ShrinkRow acc{std::vector<std::uint64_t>(static_cast<std::size_t>(outW) * 4, 0)};
+        const std::size_t stride = static_cast<std::size_t>(width) * 4;
+        for (int y = 0; y < height; ++y) {
+            acc.Add(&image.rgba[static_cast<std::size_t>(y) * stride], width, shrink);
+            if (y % shrink == shrink - 1 || y == height - 1)
+                acc.Flush(&out[static_cast<std::size_t>(y / shrink) * static_cast<std::size_t>(outW) * 4], width, outW,
+                          shrink, y % shrink + 1);
+        }
+        image.rgba = std::move(out);
+        image.width = outW;
+        image.height = outH;
+    }
     return image;
 }
 

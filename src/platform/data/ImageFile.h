@@ -29,8 +29,13 @@ struct Image {
 
 // Reads only the header chunk: cheap enough to size every sprite at start-up.
 PngInfo ReadPngInfo(std::span<const std::uint8_t> bytes);
-// Decodes any PNG colour type and bit depth (transparency chunks applied) to RGBA8.
-Image DecodePng(std::span<const std::uint8_t> bytes);
+// Decodes any PNG colour type and bit depth (transparency chunks applied) to RGBA8. With
+// `shrink` > 1 each pixel of the result is the average of a shrink x shrink block (colours
+// weighted by alpha), ShrunkSide() pixels a side, and the full-size picture is never held: a
+// big picture drawn small costs only what is drawn.
+Image DecodePng(std::span<const std::uint8_t> bytes, int shrink = 1);
+constexpr int ShrunkSide(int side, int shrink) { return shrink > 1 ? (side + shrink - 1) / shrink : side; }
+constexpr int kMaxShrink = 16;
 // Encodes `rgba` (width * height * 4 bytes, layout as in Image) as an RGBA8 PNG; empty and an
 // `error` text on failure.
 std::vector<std::uint8_t> EncodePng(const std::uint8_t* rgba, int width, int height, std::string& error);

@@ -21,17 +21,20 @@ namespace dressup {
 namespace {
 
 // Only the header is read here; the pixels are decoded when a back end first asks for them.
-std::unique_ptr<Texture> TextureFromPng(const ResourceFile& f, const char* what) {
+std::unique_ptr<Texture> TextureFromPng(const ResourceFile& f, const char* what, int shrink = 1) {
     const PngInfo info = ReadPngInfo(std::span<const std::uint8_t>(f.bytes.data(), f.bytes.size()));
     if (!info.ok()) {
         Log::Error(std::string(what) + " " + f.filePath + ": not a readable PNG (" + info.error + "); left empty");
         return nullptr;
     }
-    return std::make_unique<Texture>(f.filePath, f.bytes, info.width, info.height);
+    return std::make_unique<Texture>(f.filePath, f.bytes, info.width, info.height, shrink);
 }
 
-// "<name>.sprite.json" beside the PNG: pivot and pixels per unit, each optional.
-void ReadSideFile(const ResourceFile& f, Sprite& sprite) {
+// "<name>.sprite.json" beside the PNG: pivot, pixels per unit and "downscale", each optional.
+// "downscale": N keeps the picture N times smaller a side than its file, at the same size in the
+// world (pictures painted at twice the size they are drawn need not cost four times the memory).
+// Returns the downscale (1 when absent or wrong).
+int ReadSideFile(const ResourceFile& f, Sprite& sprite) {
     std::string base = f.filePath;
     if (base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0) base.resize(base.size() - 4);
     const std::string side = base + ".sprite.json";
@@ -39,14 +42,14 @@ void ReadSideFile(const ResourceFile& f, Sprite& sprite) {
     const auto text = Files::ReadAllText(side, ioError);
     if (!text) {
         if (!ioError.empty()) Log::Error(side + ": could not be read (" + ioError + "); the project defaults apply");
-        return;
+        return 1;
     }
     nlohmann::json j;
     std::string parseError;
     if (!ParseJson(*text, j, parseError) || !j.is_object()) {
         Log::Error(side + ": not a JSON object" + (parseError.empty() ? "" : " (" + parseError + ")") +
                    "; the project defaults apply");
-        return;
+        return 1;
     }
     if (auto ppu = j.find("pixelsPerUnit"); ppu != j.end()) {
         if (ppu->is_number() && ppu->get<double>() > 0) sprite.pixelsPerUnit = ppu->get<float>();
@@ -57,19 +60,29 @@ void ReadSideFile(const ResourceFile& f, Sprite& sprite) {
             sprite.pivot = {(*pv)[0].get<float>(), (*pv)[1].get<float>()};
         else Log::Error(side + ": pivot must be [x, y]; the project default applies");
     }
+    int shrink = 1;
+    if (auto d = j.find("downscale"); d != j.end()) {
+        if (d->is_number_integer() && d->get<std::int64_t>() >= 1 && d->get<std::int64_t>() <= kMaxShrink)
+            shrink = d->get<int>();
+        else Log::Error(side + ": downscale must be a whole number from 1 to " + std::to_string(kMaxShrink) +
+                        "; the picture is kept at its full size");
+    }
+    return shrink;
 }
 
 std::unique_ptr<Sprite> LoadSprite(const ResourceFile& f) {
-    std::shared_ptr<Texture> texture = TextureFromPng(f, "Sprite");
-    if (!texture) return nullptr;
     auto sprite = std::make_unique<Sprite>();
     sprite->name = f.name;
-    sprite->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
     const ProjectSettings& settings = ProjectSettings::Get();
     sprite->pixelsPerUnit = settings.spritePixelsPerUnit;
     sprite->pivot = settings.spritePivot;
+    const int shrink = ReadSideFile(f, *sprite);
+    std::shared_ptr<Texture> texture = TextureFromPng(f, "Sprite", shrink);
+    if (!texture) return nullptr;
+    sprite->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    // The same size in the world as the full picture (a rounded-up edge adds under a pixel).
+    sprite->pixelsPerUnit /= static_cast<float>(shrink);
     sprite->texture = std::move(texture);
-    ReadSideFile(f, *sprite);
     return sprite;
 }
 

@@ -10,16 +10,16 @@ namespace {
 std::atomic<std::uint32_t> g_nextId{1};
 }
 
-Texture::Texture(std::string sourcePath, std::vector<unsigned char> fileBytes, int width, int height)
-    : source_(std::move(sourcePath)), width_(width), height_(height), id_(g_nextId++),
-      fileBytes_(std::move(fileBytes)) {}
+Texture::Texture(std::string sourcePath, std::vector<unsigned char> fileBytes, int width, int height, int shrink)
+    : source_(std::move(sourcePath)), width_(ShrunkSide(width, shrink)), height_(ShrunkSide(height, shrink)),
+      id_(g_nextId++), shrink_(shrink), fileBytes_(std::move(fileBytes)) {}
 
 Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
     : source_(std::move(name)), width_(width), height_(height), id_(g_nextId++), fromPixels_(true),
       pixels_(std::move(rgba)), decoded_(true) {}
 
 std::vector<std::uint8_t> Texture::Decode() const {
-    Image img = DecodePng(std::span<const std::uint8_t>(fileBytes_.data(), fileBytes_.size()));
+    Image img = DecodePng(std::span<const std::uint8_t>(fileBytes_.data(), fileBytes_.size()), shrink_);
     if (img.ok() && img.width == width_ && img.height == height_) return std::move(img.rgba);
     const std::string why = img.ok() ? "its size differs from its header" : img.error;
     Log::Error("Texture " + source_ + ": could not decode (" + why + "); drawn as nothing");

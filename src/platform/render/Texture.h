@@ -16,8 +16,10 @@ namespace dressup {
 
 class Texture {
 public:
-    // `fileBytes` are the PNG bytes; width/height come from the header.
-    Texture(std::string sourcePath, std::vector<unsigned char> fileBytes, int width, int height);
+    // `fileBytes` are the PNG bytes; width/height come from the header. With `shrink` > 1 the
+    // texture is that many times smaller a side than its file (width() and height() say so) and
+    // is decoded straight to that size.
+    Texture(std::string sourcePath, std::vector<unsigned char> fileBytes, int width, int height, int shrink = 1);
     // A texture made from pixels directly (tests, generated images).
     Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
 
@@ -42,6 +44,7 @@ private:
     std::string source_;
     int width_ = 0, height_ = 0;
     std::uint32_t id_;
+    int shrink_ = 1;
     bool fromPixels_ = false;
     std::vector<unsigned char> fileBytes_;
     mutable std::mutex mutex_;

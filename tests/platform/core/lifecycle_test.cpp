@@ -110,6 +110,31 @@ TEST_F(LifecycleTest, RefStaysValidUntilTheEndOfTheFrameOfDestruction) {
     EXPECT_FALSE(ref);
 }
 
+// One frame frees many objects at once: children among kept siblings, a root inside a tree
+// destroyed too, and roots between kept ones; whatever stays keeps its order.
+TEST_F(LifecycleTest, FreeingABatchKeepsTheOrderOfWhatStays) {
+    std::vector<SceneObject*> roots;
+    for (int i = 0; i < 6; ++i) roots.push_back(&engine().CreateObject("root" + std::to_string(i)));
+    std::vector<SceneObject*> kids;
+    for (int i = 0; i < 6; ++i) kids.push_back(&engine().CreateObject("kid" + std::to_string(i), &roots[0]->transform()));
+    SceneObject& grandkid = engine().CreateObject("grandkid", &kids[1]->transform());
+    Destroy(grandkid);  // on its own first, then again inside kid1's tree
+    for (int i : {1, 3, 4}) Destroy(*kids[static_cast<std::size_t>(i)]);
+    for (int i : {1, 2, 5}) Destroy(*roots[static_cast<std::size_t>(i)]);
+    const std::size_t before = engine().activeScene().objectCount();
+    Run(1);
+    EXPECT_EQ(engine().activeScene().objectCount(), before - 7);
+    std::vector<std::string> names;
+    for (SceneObject* r : engine().activeScene().roots()) names.push_back(r->name);
+    EXPECT_THAT(names, ElementsAre("root0", "root3", "root4"));
+    names.clear();
+    for (Transform* t : roots[0]->transform().children()) names.push_back(t->sceneObject().name);
+    EXPECT_THAT(names, ElementsAre("kid0", "kid2", "kid5"));
+    EXPECT_EQ(engine().FindObject("grandkid", true), nullptr);
+    EXPECT_EQ(engine().FindObject("kid3", true), nullptr);
+    EXPECT_NE(engine().FindObject("kid5", true), nullptr);
+}
+
 TEST_F(LifecycleTest, DestroyAfterDelayWaitsThatManySecondsOfGameTime) {
     SceneObject& o = engine().CreateObject("o");
     Ref<SceneObject> ref = &o;

@@ -146,5 +146,53 @@ TEST(Png, EncodeRejectsEmptyImages) {
     EXPECT_FALSE(error.empty());
 }
 
+
+// Shrunk decoding averages each block (alpha-weighted), partial edge blocks included, the same
+// whether the file is decoded row by row or interlaced and shrunk afterwards.
+TEST(Png, ShrunkDecodeAveragesBlocksForPlainAndInterlacedFiles) {
+    // 3 x 3: a 2 x 2 block, a 1 x 2 edge, a 2 x 1 edge and a corner.
+    std::vector<std::uint8_t> px(3 * 3 * 4, 0);
+    auto set = [&](int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+        std::uint8_t* p = &px[static_cast<std::size_t>(y * 3 + x) * 4];
+        p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+    };
+    set(0, 0, 200, 0, 0, 255), set(1, 0, 100, 0, 0, 255), set(0, 1, 0, 255, 0, 0), set(1, 1, 0, 0, 0, 255);
+    set(2, 0, 10, 20, 30, 255), set(2, 1, 30, 40, 50, 255);
+    set(0, 2, 0, 0, 0, 0), set(1, 2, 0, 0, 0, 0);
+    set(2, 2, 7, 8, 9, 100);
+    const std::vector<std::uint8_t> want = {100, 0, 0, 191, 20, 30, 40, 255, 0, 0, 0, 0, 7, 8, 9, 100};
+    for (int interlace : {0, 1}) {
+        SCOPED_TRACE(interlace ? "interlaced" : "plain");
+        spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+        spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+        spng_ihdr ihdr{};
+        ihdr.width = 3;
+        ihdr.height = 3;
+        ihdr.bit_depth = 8;
+        ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+        ihdr.interlace_method = static_cast<std::uint8_t>(interlace);
+        spng_set_ihdr(ctx, &ihdr);
+        ASSERT_EQ(spng_encode_image(ctx, px.data(), px.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE), 0);
+        std::size_t size = 0;
+        int err = 0;
+        auto* buf = static_cast<std::uint8_t*>(spng_get_png_buffer(ctx, &size, &err));
+        const std::vector<std::uint8_t> png(buf, buf + size);
+        std::free(buf);
+        spng_ctx_free(ctx);
+
+        const Image full = DecodePng(png);
+        ASSERT_TRUE(full.ok()) << full.error;
+        EXPECT_EQ(full.rgba, px);
+        const Image half = DecodePng(png, 2);
+        ASSERT_TRUE(half.ok()) << half.error;
+        EXPECT_EQ(half.width, 2);
+        EXPECT_EQ(half.height, 2);
+        EXPECT_EQ(half.rgba, want);
+        // A truncated file fails as a whole, shrunk or not.
+        const std::vector<std::uint8_t> cut(png.begin(), png.begin() + static_cast<long>(png.size()) - 20);
+        EXPECT_FALSE(DecodePng(cut, 2).ok());
+    }
+}
+
 }  // namespace
 }  // namespace dressup::test

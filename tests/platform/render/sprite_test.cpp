@@ -92,6 +92,27 @@ TEST_F(SpriteLoading, BrokenSideFileIsReportedAndTheDefaultsApply) {
     EXPECT_EQ(Log::Count(LogLevel::Error, "BadSide.sprite.json"), 1);
 }
 
+// A picture painted larger than it is drawn is kept smaller, at the same size in the world.
+TEST_F(SpriteLoading, DownscaledSpriteKeepsItsWorldSizeWithFewerPixels) {
+    const Sprite* s = Resources::Load<Sprite>("Sprites/Halved");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->texture->width(), 2);
+    EXPECT_EQ(s->texture->height(), 1);
+    EXPECT_EQ(s->rect, (Rect{0, 0, 2, 1}));
+    EXPECT_FLOAT_EQ(s->size().x, 0.4f);  // 4 x 2 file pixels at 10 a unit
+    EXPECT_FLOAT_EQ(s->size().y, 0.2f);
+    // A red block; a block of one red, two blue and one clear green pixel: the clear one's
+    // colour left out, three quarters opaque.
+    EXPECT_EQ(s->texture->Pixels(), (std::vector<std::uint8_t>{255, 0, 0, 255, 85, 0, 170, 191}));
+    EXPECT_EQ(Log::Count(LogLevel::Error, ""), 0);
+
+    const Sprite* bad = Resources::Load<Sprite>("Sprites/BadDownscale");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->texture->width(), 4);
+    EXPECT_FLOAT_EQ(bad->pixelsPerUnit, 200);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "BadDownscale.sprite.json: downscale"), 1);
+}
+
 TEST_F(SpriteLoading, TexturesLoadOnTheirOwnToo) {
     const Texture* t = Resources::Load<Texture>("Sprites/Pivoted");
     ASSERT_NE(t, nullptr);

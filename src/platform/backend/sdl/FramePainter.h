@@ -85,7 +85,7 @@ private:
 
 class FramePainter {
 public:
-    // threads: 0 = from the hardware, 1 = single-threaded.
+    // threads: 0 = SoftRaster::DefaultThreads() (the CPUs this process may use), 1 = single-threaded.
     explicit FramePainter(int threads = 0);
 
     void SetFontPath(const std::string& path) { text_.SetFontPath(path); }

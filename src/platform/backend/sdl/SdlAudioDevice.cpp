@@ -20,7 +20,8 @@ SdlAudioDevice::State* SdlAudioDevice::Find(Voice voice) {
 AudioDevice::Voice SdlAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
     if (!mixer_.IsLoaded(clip.id())) {
         if (mixer_.WasTried(clip.id())) return 0;  // refused once, logged then
-        if (clip.streamed()) {
+        // A long clip the game has decoded ahead plays from its samples: no decoding while it plays.
+        if (clip.streamed() && !clip.IsDecoded()) {
             const std::span<const std::uint8_t> file = clip.fileBytes();
             if (!mixer_.LoadStream(clip.id(), clip.name, file.data(), file.size())) return 0;
         } else {

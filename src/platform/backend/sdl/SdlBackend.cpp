@@ -69,7 +69,7 @@ bool SdlBackend::Init(const BackendOptions& options) {
     offscreen_ = options.offscreen;
     quit_ = false;
     drewFrame_ = false;
-    painter_ = std::make_unique<sdl::FramePainter>();
+    painter_ = std::make_unique<sdl::FramePainter>(std::max(options.drawThreads, 0));
     painter_->SetFontPath(FontPath());
     if (!std::filesystem::exists(painter_->text().fontPath()))
         Log::Error("Font " + painter_->text().fontPath() + ": missing; text is not drawn");

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
 
 namespace dressup::sdl {
 namespace {
@@ -98,30 +101,49 @@ void PixelImage::Analyse() {
 }
 
 void PixelImage::AnalyseSpans() {
+    // Gaps shorter than this are blended through (cheaper than another run); opaque stretches
+    // shorter than this are blended too.
+    constexpr int kMinGap = 8, kMinCopy = 4;
     const std::size_t rows = static_cast<std::size_t>(std::max(height, 0));
     rowOpaque.assign(rows, 0);
-    solidFirst.assign(rows, 0);
-    solidEnd.assign(rows, 0);
+    runs.clear();
+    rowRuns.assign(rows + 1, 0);
     opaque = !empty();
     for (int y = 0; y < height; ++y) {
+        rowRuns[y] = static_cast<std::uint32_t>(runs.size());
         const int first = rowFirst[y], end = rowEnd[y];
         const std::uint32_t* px = pixels.data();
         const std::ptrdiff_t base = rowBase[y];
         const auto alpha = [&](int x) { return px[base + x] >> 24; };
+        const auto add = [&](int s, int e, bool solid) {
+            if (!solid && !runs.empty() && static_cast<std::size_t>(rowRuns[y]) < runs.size() && !runs.back().opaque &&
+                runs.back().end == s) {
+                runs.back().end = static_cast<std::uint16_t>(e);  // blended runs side by side: one
+                return;
+            }
+            runs.push_back({static_cast<std::uint16_t>(s), static_cast<std::uint16_t>(e), solid});
+        };
         bool rowSolid = first < end;
-        for (int x = first; x < end && rowSolid; ++x) rowSolid = alpha(x) == 255;
-        rowOpaque[y] = rowSolid ? 1 : 0;
-        int bestStart = 0, bestLen = 0;
         for (int x = first; x < end;) {
-            if (alpha(x) != 255) { ++x; continue; }
-            const int start = x;
-            while (x < end && alpha(x) == 255) ++x;
-            if (x - start > bestLen) bestStart = start, bestLen = x - start;
+            const std::uint32_t a = alpha(x);
+            const int s = x;
+            if (a == 0) {
+                while (x < end && alpha(x) == 0) ++x;
+                if (x - s < kMinGap) add(s, x, false);
+                rowSolid = false;
+            } else if (a == 255) {
+                while (x < end && alpha(x) == 255) ++x;
+                add(s, x, x - s >= kMinCopy);
+            } else {
+                while (x < end && alpha(x) != 0 && alpha(x) != 255) ++x;
+                add(s, x, false);
+                rowSolid = false;
+            }
         }
-        solidFirst[y] = static_cast<std::uint16_t>(bestStart);
-        solidEnd[y] = static_cast<std::uint16_t>(bestStart + bestLen);
+        rowOpaque[y] = rowSolid ? 1 : 0;
         if (!(rowSolid && first == 0 && end == width)) opaque = false;
     }
+    rowRuns[rows] = static_cast<std::uint32_t>(runs.size());
 }
 
 void ImageFromRgba(const std::uint8_t* rgba, int width, int height, PixelImage& out) {
@@ -235,11 +257,20 @@ void ResampleImage(const PixelImage& src, int sx, int sy, int sw, int sh, int w,
     out.Analyse();
 }
 
+int SoftRaster::DefaultThreads() {
+    int cpus = 0;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // The hardware count ignores `taskset`: a run pinned to one core would start 8 threads there.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cpus = CPU_COUNT(&set);
+#endif
+    if (cpus <= 0) cpus = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cpus, 1, 8);
+}
+
 SoftRaster::SoftRaster(int threads) {
-    if (threads <= 0) {
-        const unsigned hw = std::thread::hardware_concurrency();
-        threads = static_cast<int>(std::clamp(hw == 0 ? 1u : hw, 1u, 8u));
-    }
+    if (threads <= 0) threads = DefaultThreads();
     for (int i = 1; i < threads; ++i) workers_.emplace_back([this, i] { WorkerLoop(i); });
 }
 
@@ -383,23 +414,24 @@ void SoftRaster::DrawBand(int bandY0, int bandY1) {
                 const std::ptrdiff_t base = img.rowBase[iy];
                 std::uint32_t* dst = frame_.data() + y * W + op.blitDx;
                 const std::uint8_t* mrow = mask ? mask + y * W + op.blitDx : nullptr;
-                int cs = s, ce = s;  // the part copied as is
-                if (plain && !mrow) {
-                    cs = std::clamp(static_cast<int>(img.solidFirst[iy]), s, e);
-                    ce = std::clamp(static_cast<int>(img.solidEnd[iy]), cs, e);
-                    if (ce > cs) std::memcpy(dst + cs, src + (base + cs), static_cast<std::size_t>(ce - cs) * sizeof(std::uint32_t));
-                }
-                for (int i = s; i < e; ++i) {
-                    if (i == cs && ce > cs) {
-                        i = ce - 1;
+                const PixelImage::Run* run = img.runs.data() + img.rowRuns[iy];
+                const PixelImage::Run* runEnd = img.runs.data() + img.rowRuns[iy + 1];
+                for (; run != runEnd; ++run) {
+                    const int rs = std::max(s, static_cast<int>(run->first));
+                    const int re = std::min(e, static_cast<int>(run->end));
+                    if (rs >= re) continue;
+                    if (run->opaque && plain && !mrow) {
+                        std::memcpy(dst + rs, src + (base + rs), static_cast<std::size_t>(re - rs) * sizeof(std::uint32_t));
                         continue;
                     }
-                    if (mrow && (mrow[i] != 0) == hideCovered) continue;
-                    std::uint32_t p = src[base + i];
-                    if (!plain) p = Tinted(p, op);
-                    const std::uint32_t a = p >> 24;
-                    if (a == 255) dst[i] = p;
-                    else if (a) dst[i] = Over(p, dst[i]);
+                    for (int i = rs; i < re; ++i) {
+                        if (mrow && (mrow[i] != 0) == hideCovered) continue;
+                        std::uint32_t p = src[base + i];
+                        if (!plain) p = Tinted(p, op);
+                        const std::uint32_t a = p >> 24;
+                        if (a == 255) dst[i] = p;
+                        else if (a) dst[i] = Over(p, dst[i]);
+                    }
                 }
             }
             continue;

@@ -19,7 +19,7 @@ namespace dressup::sdl {
 
 // An image ready for drawing: premultiplied ARGB (0xAARRGGBB), rows top down. Only each row's
 // span of visible pixels is stored (packed one row after another), so transparent margins cost
-// neither memory nor drawing time.
+// neither memory nor drawing time; wide transparent gaps within a row are skipped when drawing.
 struct PixelImage {
     int width = 0, height = 0;
     // Producers fill all width * height pixels and call Analyse(), which packs them; from then
@@ -28,7 +28,16 @@ struct PixelImage {
     std::vector<std::uint16_t> rowFirst, rowEnd;  // visible pixels of row y are [first, end)
     std::vector<std::ptrdiff_t> rowBase;           // see pixels
     std::vector<std::uint8_t> rowOpaque;           // 1 when every pixel of [first, end) has alpha 255
-    std::vector<std::uint16_t> solidFirst, solidEnd;  // the row's longest run of alpha 255 (copied as is)
+    // What drawing row y visits: runs[rowRuns[y]] .. runs[rowRuns[y + 1]] in order. Transparent
+    // gaps inside the span (an outline's middle) lie between runs and cost nothing; opaque runs
+    // are copied as they are, the others blended pixel by pixel.
+    struct Run {
+        std::uint16_t first = 0, end = 0;
+        bool opaque = false;
+        bool operator==(const Run&) const = default;
+    };
+    std::vector<Run> runs;
+    std::vector<std::uint32_t> rowRuns;            // height + 1 offsets into runs
     bool opaque = false;                           // every pixel has alpha 255
 
     bool empty() const { return width <= 0 || height <= 0; }
@@ -71,8 +80,10 @@ struct RasterOp {
 
 class SoftRaster {
 public:
-    // threads = 0 picks from the hardware (at most 8); 1 draws on the calling thread only.
+    // threads = 0 picks DefaultThreads(); 1 draws on the calling thread only.
     explicit SoftRaster(int threads = 0);
+    // The CPUs this process may run on (its affinity mask, so `taskset` is obeyed), at most 8.
+    static int DefaultThreads();
     ~SoftRaster();
     SoftRaster(const SoftRaster&) = delete;
     SoftRaster& operator=(const SoftRaster&) = delete;

@@ -97,8 +97,8 @@ TEST(PixelImageTest, OnlyVisibleSpansAreStoredAndEveryPixelReadsBack) {
                 for (int x = 0; x < c.w; ++x)
                     ASSERT_EQ(img->At(x, y), Premultiplied(c.fn(x, y))) << "at " << x << "," << y;
         }
-        EXPECT_EQ(fromRgba.solidFirst, analysed.solidFirst);
-        EXPECT_EQ(fromRgba.solidEnd, analysed.solidEnd);
+        EXPECT_EQ(fromRgba.runs, analysed.runs);
+        EXPECT_EQ(fromRgba.rowRuns, analysed.rowRuns);
         EXPECT_EQ(fromRgba.rowOpaque, analysed.rowOpaque);
     }
 }
@@ -121,6 +121,54 @@ protected:
         return out;
     }
 };
+
+// Rows with gaps: a wide transparent middle (skipped), short gaps and short opaque stretches
+// (blended through), half-transparent pixels and long opaque runs (copied).
+Px Gappy(int x, int y) {
+    const Px red{255, 0, 0, 255}, green{0, 255, 0, 128}, blue{0, 0, 255, 255}, none{0, 0, 0, 0};
+    if (y == 0) return {255, 255, 255, 255};
+    if (y == 1) {
+        if (x == 0 || x == 3) return red;
+        if (x == 36) return green;
+        return x >= 37 ? blue : none;
+    }
+    return x >= 20 && x <= 30 ? blue : none;
+}
+
+TEST_F(PicturesTest, RowsWithGapsDrawEveryVisiblePixelAndLeaveTheGapsAlone) {
+    constexpr int kW = 40, kH = 3, kX = 5, kY = 4;
+    const Texture tex("gappy", kW, kH, Rgba(kW, kH, Gappy));
+    const Color grey{64 / 255.0f, 64 / 255.0f, 64 / 255.0f, 1};
+    struct Case {
+        const char* name;
+        bool clip;
+        int clipX0, clipX1;  // screen columns kept
+    };
+    for (const Case& c : {Case{"whole", false, 0, 64}, Case{"clipped through runs", true, kX + 2, kX + 37}}) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        list.clearColor = grey;
+        DrawCommand cmd = Image(tex, kX, kY, kW, kH);
+        cmd.clip = c.clip;
+        cmd.clipRect = {static_cast<float>(c.clipX0), 0, static_cast<float>(c.clipX1 - c.clipX0), 64};
+        list.commands = {cmd};
+        sdl::FramePainter painter(1);
+        painter.Paint(list, 64, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 64; ++x) {
+                Px want{64, 64, 64, 255};
+                const bool inside = x >= kX && x < kX + kW && y >= kY && y < kY + kH && x >= c.clipX0 && x < c.clipX1;
+                if (inside) {
+                    const Px t = Gappy(x - kX, y - kY);
+                    for (int ch = 0; ch < 3; ++ch)
+                        want[ch] = static_cast<std::uint8_t>((t[ch] * t[3] + 64 * (255 - t[3]) + 127) / 255);
+                }
+                const Px got = painter.PixelAt(x, y);
+                for (int ch = 0; ch < 4; ++ch)
+                    ASSERT_NEAR(got[ch], want[ch], 1) << "at " << x << "," << y << " channel " << ch;
+            }
+    }
+}
 
 TEST_F(PicturesTest, ATextureWhosePixelsWereTakenDrawsTheSameAgain) {
     const std::vector<std::uint8_t> rgba = Rgba(24, 18, Disc);

@@ -2,9 +2,14 @@
 // the tsan preset).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "platform/backend/sdl/FramePainter.h"
 #include "platform/core/Log.h"
@@ -49,6 +54,29 @@ TEST_F(PainterThreadsTest, BrokenTexturesPreparedOnSeveralThreadsLogOneLineEach)
     EXPECT_EQ(16, Log::Count(LogLevel::Error, "later_"));
     EXPECT_EQ(32, sunk);
 }
+
+#if defined(__linux__)
+// The default follows the CPUs the process may use (what `taskset` sets), not the machine's.
+TEST(PainterThreadsDefault, FollowsTheAffinityMaskCappedAtEight) {
+    cpu_set_t saved;
+    ASSERT_EQ(0, sched_getaffinity(0, sizeof saved, &saved));
+    const int allowed = CPU_COUNT(&saved);
+    EXPECT_EQ(std::min(allowed, 8), sdl::SoftRaster::DefaultThreads());
+    // Pinned to the first allowed CPUs, one and then three (where the machine has them).
+    for (const int want : {1, 3}) {
+        if (want > allowed) continue;
+        cpu_set_t pinned;
+        CPU_ZERO(&pinned);
+        for (int cpu = 0, n = 0; cpu < CPU_SETSIZE && n < want; ++cpu)
+            if (CPU_ISSET(cpu, &saved)) CPU_SET(cpu, &pinned), ++n;
+        ASSERT_EQ(0, sched_setaffinity(0, sizeof pinned, &pinned));
+        EXPECT_EQ(want, sdl::SoftRaster::DefaultThreads());
+        sdl::FramePainter painter;
+        EXPECT_EQ(want, painter.threads());
+        ASSERT_EQ(0, sched_setaffinity(0, sizeof saved, &saved));
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace dressup

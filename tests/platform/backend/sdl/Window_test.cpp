@@ -6,6 +6,18 @@
 #include <cstdlib>
 #include <vector>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DRESSUP_LEAK_CHECKS 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define DRESSUP_LEAK_CHECKS 1
+#endif
+#if DRESSUP_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/data/Resources.h"
@@ -54,9 +66,24 @@ protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run -a)";
+#if DRESSUP_LEAK_CHECKS
+        // X, GL and sound drivers keep allocations until exit (from modules unloaded by then,
+        // so no suppression can name them); what this thread allocates here is not reported.
+        __lsan_disable();
+        leaksOff_ = true;
+#endif
         Resources::SetAssetsFolder(DRESSUP_ASSETS_DIR);
         InputBackend::Install();
     }
+    void TearDown() override {
+        test::EngineTest::TearDown();
+#if DRESSUP_LEAK_CHECKS
+        if (leaksOff_) __lsan_enable();
+#endif
+    }
+
+private:
+    [[maybe_unused]] bool leaksOff_ = false;
 };
 
 TEST_F(WindowTest, OpensDrawsTakesInputAndClosesOnQuit) {

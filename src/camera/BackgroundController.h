@@ -1,0 +1,27 @@
+// BackgroundController: shows one of the BackgroundItems below it at a time. A selected
+// background fades in over the old one, and while one is shown the camera drifts endlessly
+// between random points of its rectangle (each arrival starts the next leg).
+#pragma once
+
+#include "camera/BackgroundItem.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class BackgroundController : public dressup::Component {
+public:
+    // The background shown; in the scene data, the one shown at the start.
+    dressup::Ref<BackgroundItem> curBackgroundItem;
+
+    template <class V> void Fields(V& v) { v("curBackgroundItem", curBackgroundItem); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnStart() override;
+
+    // Starts a drift leg of the camera inside the current background's rectangle.
+    void StartMove();
+
+private:
+    void CameraController_OnMoveFinished();
+    void ButtonBackground_OnBGSelect(BackgroundItem* backgroundItem);
+};

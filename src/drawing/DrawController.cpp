@@ -1,0 +1,90 @@
+#include "drawing/DrawController.h"
+
+#include "drawing/DrawableItem.h"
+#include "game/GameController.h"
+#include "game/PanelType.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "toolkit/Extensions.h"
+#include "ui/ButtonColor.h"
+#include "ui/ButtonDraw.h"
+#include "ui/ButtonDrawCancel.h"
+#include "ui/ButtonDrawOK.h"
+#include "ui/PanelAlignController.h"
+
+using namespace dressup;
+
+namespace {
+const std::string kMenuItems = PanelTypeName(PanelType::MenuItems);
+const std::string kColors = PanelTypeName(PanelType::Colors);
+}  // namespace
+
+void DrawController::OnCreate() {
+    list_ButtonColor.clear();
+    for (ButtonColor* pencil : FindObjectsOfType<ButtonColor>()) list_ButtonColor.emplace_back(pencil);
+}
+
+void DrawController::OnEnable() {
+    ButtonDraw::OnDrawBegin.Add(this, &DrawController::ButtonDraw_OnDrawBegin);
+    ButtonColor::OnColorSelected.Add(this, &DrawController::ButtonColor_OnColorSelected);
+    ButtonDrawOK::OnDrawOK.Add(this, &DrawController::ButtonDrawOK_OnDrawOK);
+    ButtonDrawCancel::OnDrawCancel.Add(this, &DrawController::ButtonDrawCancel_OnDrawCancel);
+}
+
+void DrawController::OnDisable() {
+    ButtonDraw::OnDrawBegin.Remove(this, &DrawController::ButtonDraw_OnDrawBegin);
+    ButtonColor::OnColorSelected.Remove(this, &DrawController::ButtonColor_OnColorSelected);
+    ButtonDrawOK::OnDrawOK.Remove(this, &DrawController::ButtonDrawOK_OnDrawOK);
+    ButtonDrawCancel::OnDrawCancel.Remove(this, &DrawController::ButtonDrawCancel_OnDrawCancel);
+}
+
+DrawableItem* DrawController::LastDrawableItem() const {
+    GameController* game = GameController::instance.Get();
+    if (!game || !game->character) return nullptr;
+    DecorItem* last = game->character->GetLastItem();
+    return last ? Extensions::DrawableItem(last) : nullptr;
+}
+
+void DrawController::DeactivateAllPencils() {
+    for (const Ref<ButtonColor>& pencil : list_ButtonColor)
+        if (pencil) pencil->SetEnabled(false);
+}
+
+void DrawController::ShowItemsHideColors() {
+    if (PanelAlignController* panels = PanelAlignController::instance.Get()) {
+        panels->ShowPanel(kMenuItems);
+        panels->HidePanel(kColors);
+    }
+}
+
+void DrawController::ButtonDraw_OnDrawBegin(ButtonDraw*) {
+    PanelAlignController* panels = PanelAlignController::instance.Get();
+    if (!panels) {
+        Log::Error("DrawController: no PanelAlignController in the scene, so the drawing mode cannot open", this);
+        return;
+    }
+    panels->HideAllPanels();
+    panels->ShowPanel(kColors);
+    if (DrawableItem* item = LastDrawableItem()) {
+        item->StartEdit();
+        DeactivateAllPencils();
+    } else {
+        ShowItemsHideColors();
+    }
+}
+
+void DrawController::ButtonColor_OnColorSelected(Color color, ButtonColor* pencil) {
+    DeactivateAllPencils();
+    if (pencil) pencil->SetEnabled(true);
+    if (DrawableItem* item = LastDrawableItem()) item->SetColor(color);
+}
+
+void DrawController::ButtonDrawOK_OnDrawOK(ButtonDrawOK*) {
+    if (DrawableItem* item = LastDrawableItem()) item->Save();
+    ShowItemsHideColors();
+}
+
+void DrawController::ButtonDrawCancel_OnDrawCancel(ButtonDrawCancel*) {
+    ShowItemsHideColors();
+    if (DrawableItem* item = LastDrawableItem()) item->Init();
+}

@@ -1,0 +1,215 @@
+#include "game/GameController.h"
+
+#include "audio/AudioController.h"
+#include "draggame/DragGame.h"
+#include "economy/Chargeable.h"
+#include "economy/Superchance.h"
+#include "game/PanelType.h"
+#include "game/ProgressController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/Prefs.h"
+#include "platform/physics2d/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/Input.h"
+#include "services/ManagerAnalytics.h"
+#include "services/ManagerGoogle.h"
+#include "toolkit/Extensions.h"
+#include "ui/ButtonDecTypeSelect.h"
+#include "ui/ButtonNextLevel.h"
+#include "ui/PanelAlignController.h"
+#include "ui/PanelLevelCompleted.h"
+
+using namespace dressup;
+using Quorvin::DragGame;
+using Quorvin::DragGame_Child;
+using Quorvin::DragGame_Parent;
+
+namespace {
+
+constexpr float kLevelSeconds = 60;
+// The engine's configuration entries, one per slot, in this order.
+constexpr DecType kSlotOrder[] = {DecType::Body,  DecType::Face,      DecType::Foot, DecType::Hair,
+                                  DecType::Pants, DecType::BodyDress, DecType::Head, DecType::Neck};
+
+void PlayFx(const char* name) { AudioController::Play(name).Group(StreamGroup::FX).Start(); }
+
+void SendHome(DragGame_Child* item) {
+    if (DragGame* game = DragGame::instance.Get()) game->SimulateDropWrongAndMoveBack(item);
+}
+
+}  // namespace
+
+void GameController::OnCreate() {
+    instance = this;
+    list_allItems.clear();
+    for (DecorItem* item : FindObjectsOfType<DecorItem>()) list_allItems.emplace_back(item);
+    character = FindObjectOfType<Character>();
+}
+
+void GameController::OnEnable() {
+    DragGame_Parent::OnHoldedChildChanged.Add(this, &GameController::DragGame_Parent_OnHoldedChildChanged);
+    ButtonDecTypeSelect::OnButtonDecTypeSelect.Add(this, &GameController::ButtonDecTypeSelect_OnButtonDecTypeSelect);
+    DragGame::OnDropCorrect.Add(this, &GameController::DragGame_OnDropCorrect);
+    DragGame::OnMoveToCorrectPlaceCompleted.Add(this, &GameController::DragGame_OnMoveToCorrectPlaceCompleted);
+    DragGame::OnDragStartedOnePar.Add(this, &GameController::DragGame_OnDragStartedOnePar);
+    ProgressController::OnTimeEnded.Add(this, &GameController::ProgressController_OnTimeEnded);
+    ButtonNextLevel::OnNext.Add(this, &GameController::ButtonNextLevel_OnNext);
+}
+
+void GameController::OnDisable() {
+    DragGame_Parent::OnHoldedChildChanged.Remove(this, &GameController::DragGame_Parent_OnHoldedChildChanged);
+    ButtonDecTypeSelect::OnButtonDecTypeSelect.Remove(this, &GameController::ButtonDecTypeSelect_OnButtonDecTypeSelect);
+    DragGame::OnDropCorrect.Remove(this, &GameController::DragGame_OnDropCorrect);
+    DragGame::OnMoveToCorrectPlaceCompleted.Remove(this, &GameController::DragGame_OnMoveToCorrectPlaceCompleted);
+    DragGame::OnDragStartedOnePar.Remove(this, &GameController::DragGame_OnDragStartedOnePar);
+    ProgressController::OnTimeEnded.Remove(this, &GameController::ProgressController_OnTimeEnded);
+    ButtonNextLevel::OnNext.Remove(this, &GameController::ButtonNextLevel_OnNext);
+}
+
+void GameController::OnStart() { StartGame(); }
+
+void GameController::StartGame() {
+    if (ProgressController* progress = ProgressController::instance.Get()) progress->SetTimer(kLevelSeconds);
+    else Log::Error("GameController: no ProgressController in the scene, so the level has no countdown", this);
+    currentGameState = GameState::GameGoing;
+    if (!SetDragGame()) return;
+    PanelAlignController* panels = PanelAlignController::instance.Get();
+    if (!panels) {
+        Log::Error("GameController: no PanelAlignController in the scene, so no panel is shown", this);
+        return;
+    }
+    panels->ShowPanel(PanelTypeName(PanelType::MenuItems));
+    panels->ShowPanel(PanelTypeName(PanelType::MainPanel));
+}
+
+bool GameController::SetDragGame() {
+    std::vector<DragParams> entries;
+    for (DecType slot : kSlotOrder) {
+        // The first seven entries configure the engine once, all eight once more.
+        if (slot == DecType::Neck && !OverrideDragGame(entries, 1)) return false;
+        DragParams entry;
+        for (const Ref<DecorItem>& item : list_allItems)
+            if (item && item->curDecType == slot) {
+                entry.list_CHILDS.push_back(item);
+                entry.list_PARENTS.push_back(item);
+            }
+        entries.push_back(std::move(entry));
+    }
+    return OverrideDragGame(entries, 1);
+}
+
+bool GameController::OverrideDragGame(const std::vector<DragParams>& _listDragParams, int count) {
+    for (const DragParams& entry : _listDragParams) {
+        // Only the first entry is checked, for every entry.
+        if (_listDragParams.front().list_CHILDS.empty()) {
+            Log::Error(std::string("Какой-то косяк со списком детишек \n") +
+                           "Index was out of range: the first entry has no item. " +
+                           "at GameController.OverrideDragGame, from GameController.SetDragGame",
+                       this);
+            return false;
+        }
+        std::vector<Ref<DragGame_Parent>> targets;
+        for (const Ref<DecorItem>& candidate : entry.list_PARENTS)
+            if (candidate && candidate->isThisParentDragObj && candidate->dgp) targets.push_back(candidate->dgp);
+        for (const Ref<DecorItem>& item : entry.list_CHILDS)
+            if (item && item->dgc) item->dgc->SetTargetParents(targets);
+    }
+    std::vector<Ref<DragGame_Child>> items;
+    for (const DragParams& entry : _listDragParams)
+        for (const Ref<DecorItem>& item : entry.list_CHILDS)
+            if (item && item->dgc) items.push_back(item->dgc);
+    DragGame* game = DragGame::instance.Get();
+    if (!game) {
+        Log::Error("GameController: no DragGame in the scene, so nothing can be dragged", this);
+        return false;
+    }
+    game->OverrideLevelParams(count, items, Quorvin::DragGameType::hardSetChildrenParentFromChildList);
+    return true;
+}
+
+// ---------------------------------------------------------------- drag engine handlers
+
+void GameController::DragGame_OnDragStartedOnePar(DragGame_Child*) {
+    PlayFx("drag_Start");
+    Log::Info("<color=black>Message</color>", this);
+}
+
+void GameController::DragGame_Parent_OnHoldedChildChanged(DragGame_Parent*, DragGame_Child* oldItem, DragGame_Child*) {
+    if (oldItem) SendHome(oldItem);
+    // The drop has just lowered the needed count: configuring again sets it back to 1, so the
+    // engine's own finish never ends a level here.
+    SetDragGame();
+}
+
+void GameController::DragGame_OnDropCorrect(DragGame_Child* item, DragGame_Parent*) {
+    PlayFx("wear");
+    DecorItem* decor = Extensions::DecItem(item);
+    if (!decor || !character) return;
+    switch (decor->curDecType) {
+        case DecType::BodyDress:
+            character->RemoveItem(DecType::Body);
+            character->RemoveItem(DecType::Pants);
+            break;
+        case DecType::Pants:
+        case DecType::Body:
+            character->RemoveItem(DecType::BodyDress);
+            break;
+        default: break;
+    }
+}
+
+void GameController::DragGame_OnMoveToCorrectPlaceCompleted(DragGame_Child* item, DragGame_Parent*) {
+    if (const Chargeable* price = Extensions::Chargeable(item); price && !price->IsPurchased()) SendHome(item);
+    if (character) character->Save();
+}
+
+// ---------------------------------------------------------------- level end and next level
+
+void GameController::ProgressController_OnTimeEnded() {
+    currentGameState = GameState::Paused;
+    const std::string level = std::to_string(ProgressController::CurrentLevel());
+    const std::string coins = std::to_string(ProgressController::currentLevelCollectedCoins);
+    if (PanelLevelCompleted* panel = PanelLevelCompleted::instance.Get()) {
+        panel->ShowHide(true);
+        panel->SetTextLevel("Level: " + level)->SetTextCoinsCollected(coins + " Collected!");
+    } else {
+        Log::Error("GameController: no PanelLevelCompleted in the scene, so the level end is not shown", this);
+    }
+    ManagerAnalytics::Log_level_up(SceneManager::ActiveSceneName(), "Level_" + level);
+    ManagerAnalytics::Log_earn_virtual_currency(coins, ManagerAnalytics::ToString(ManagerAnalytics::ParamType::TotalMoneyPerLevel));
+}
+
+void GameController::ButtonNextLevel_OnNext() {
+    if (ManagerGoogle* ads = ManagerGoogle::instance.Get()) ads->ShowInterstital();
+    ProgressController::SetCurrentLevel(ProgressController::CurrentLevel() + 1);
+    if (PanelLevelCompleted* panel = PanelLevelCompleted::instance.Get()) panel->ShowHide(false);
+    StartGame();
+}
+
+void GameController::ButtonDecTypeSelect_OnButtonDecTypeSelect(DecType curDecType, ButtonBase*) {
+    PanelAlignController* panels = PanelAlignController::instance.Get();
+    if (!panels) return;
+    panels->HideAllPanels({PanelTypeName(PanelType::MenuItems)});
+    panels->ShowPanel(curDecType);
+}
+
+// ---------------------------------------------------------------- every frame
+
+void GameController::OnFrame() {
+    if (useDeveloperKeys && Input::GetKeyDown(KeyCode::A)) {
+        Log::Info("<color=black>KeyCode.A)</color>", this);
+        if (PanelAlignController* panels = PanelAlignController::instance.Get()) panels->ShowPanel(DecType::Hair);
+    }
+    if (useDeveloperKeys && Input::GetKeyDown(KeyCode::Z)) {
+        Log::Info("<color=black>KeyCode.Z</color>", this);
+        Prefs::DeleteAll();
+    }
+    if (currentGameState != GameState::GameGoing || !Input::GetMouseButtonDown(0)) return;
+    const Camera* cam = Camera::main();
+    if (!cam) return;
+    const Vector2 world(cam->ScreenToWorldPoint(Input::mousePosition()));
+    for (Collider2D* hit : Physics2D::OverlapPointAll(world))
+        if (Superchance* target = hit->sceneObject().GetComponent<Superchance>()) target->Hit(world);
+}

@@ -1,0 +1,76 @@
+// GameController: runs a level of a game scene. Starts the level (timer, state, drag engine,
+// panels), configures the drag engine so that every item fits only the character's slots of its
+// own kind, answers the engine's events with sounds, slot exclusion, sending back locked items
+// and saving the outfit, ends the level when the timer runs out and starts the next one. Presses
+// during a level also reach the bonus target.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "character/Character.h"
+#include "character/DecType.h"
+#include "character/DecorItem.h"
+#include "game/GameState.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class ButtonBase;
+namespace Quorvin {
+class DragGame_Child;
+class DragGame_Parent;
+}  // namespace Quorvin
+
+class GameController : public dressup::Component {
+public:
+    // One configuration entry of the drag engine: the items and their candidate targets.
+    struct DragParams {
+        std::vector<dressup::Ref<DecorItem>> list_CHILDS;
+        std::vector<dressup::Ref<DecorItem>> list_PARENTS;
+        // Carried with the entry; nothing reads it.
+        bool doubleClickType = false;
+        template <class V> void Fields(V& v) {
+            v("list_CHILDS", list_CHILDS);
+            v("list_PARENTS", list_PARENTS);
+            v("doubleClickType", doubleClickType);
+        }
+    };
+
+    static inline dressup::Ref<GameController> instance;
+    static inline GameState currentGameState = GameState::GameGoing;
+    // The keyboard test keys A and Z answer only with the developer option (--dev) on.
+    static inline bool useDeveloperKeys = false;
+
+    // Every DecorItem of the scene, items and slot targets alike; filled on creation.
+    std::vector<dressup::Ref<DecorItem>> list_allItems;
+    // The scene's character, found on creation.
+    dressup::Ref<Character> character;
+
+    template <class V> void Fields(V& v) {
+        v("list_allItems", list_allItems);
+        v("character", character);
+    }
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnStart() override;
+    void OnFrame() override;
+
+    // Configures the drag engine from the entries; false (after an error line) when the first
+    // entry holds no item, and the caller stops too.
+    virtual bool OverrideDragGame(const std::vector<DragParams>& _listDragParams, int count);
+
+private:
+    void StartGame();
+    bool SetDragGame();
+
+    void DragGame_Parent_OnHoldedChildChanged(Quorvin::DragGame_Parent* target, Quorvin::DragGame_Child* oldItem,
+                                              Quorvin::DragGame_Child* newItem);
+    void ButtonDecTypeSelect_OnButtonDecTypeSelect(DecType curDecType, ButtonBase* buttonBase);
+    void DragGame_OnDropCorrect(Quorvin::DragGame_Child* item, Quorvin::DragGame_Parent* target);
+    void DragGame_OnMoveToCorrectPlaceCompleted(Quorvin::DragGame_Child* item, Quorvin::DragGame_Parent* target);
+    void DragGame_OnDragStartedOnePar(Quorvin::DragGame_Child* item);
+    void ProgressController_OnTimeEnded();
+    void ButtonNextLevel_OnNext();
+};

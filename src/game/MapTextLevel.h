@@ -1,0 +1,19 @@
+// MapTextLevel: the caption under a play button naming the level it needs.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/UI.h"
+
+class MapTextLevel : public dressup::Component {
+public:
+    // The text element on this object, taken on creation.
+    dressup::Ref<dressup::UIText> text;
+
+    void OnCreate() override;
+    // The translated "need_Level", a space and the level.
+    void SetText(const std::string& level);
+    void ClearText();
+};

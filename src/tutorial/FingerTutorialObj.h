@@ -1,0 +1,54 @@
+// FingerTutorialObj: one animated finger hint, on a copy of the finger template. A hint plays
+// passes (FingerTap: taps on a spot; FingerDragAndDrop: presses, travels and lifts); after the
+// last pass it announces itself on OnFinishedPlaying and destroys its object. Setters chain.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/event/Event.h"
+#include "platform/render/Animator.h"
+#include "platform/routine/Routine.h"
+
+class FingerTutorialObj : public dressup::Component {
+public:
+    using DelAction = dressup::Event<FingerTutorialObj*>;
+    // A hint has played all its passes (not raised when it is stopped from outside).
+    static inline DelAction OnFinishedPlaying;
+
+    void OnCreate() override;
+    void OnFrame() override;
+
+    FingerTutorialObj* SetStartPos(dressup::Transform* startPos);
+    FingerTutorialObj* SetFinishPos(dressup::Transform* finishPos);
+    // Travel speed of a drag hint, world units per second.
+    FingerTutorialObj* SetSpeed(float speed);
+    // Repeat passes until stopped.
+    FingerTutorialObj* SetLoop(bool loop);
+    // Passes to add after the current one: n gives n + 1 passes in all.
+    FingerTutorialObj* SetLoopCycle(int loopCycle);
+    FingerTutorialObj* SetScale(float scale);
+    // Keeps the world position.
+    FingerTutorialObj* SetParent(dressup::Transform* parent);
+    // Stops the running pass and lifts the finger.
+    FingerTutorialObj* Stop();
+
+    // Starts a fresh pass and lifts the finger's sprites by 500 more.
+    FingerTutorialObj* Play();
+
+    int loopCycle() const { return _loopCycle; }
+
+protected:
+    // One pass; the first step runs inside Play.
+    virtual dressup::Routine IePlay() = 0;
+    // At the end of each pass: another pass, or the announcement and the end of the hint.
+    void End();
+
+    dressup::Ref<dressup::Animator> _anim;
+    dressup::RoutineHandle _ieMover;
+    float _speed = 1;
+    bool _loop = false;
+    int _loopCycle = 0;
+    dressup::Ref<dressup::Transform> _startPos;
+    dressup::Ref<dressup::Transform> _finishPos;
+};

@@ -1,0 +1,43 @@
+#include "tutorial/TutorialController.h"
+
+#include <algorithm>
+
+#include "character/DecorItem.h"
+#include "platform/core/Engine.h"
+#include "toolkit/Extensions.h"
+#include "tutorial/FingerTutorial.h"
+#include "ui/PanelAlign.h"
+
+using namespace dressup;
+
+void TutorialController::OnEnable() { PanelAlign::OnShownPanel.Add(this, &TutorialController::PanelAlign_OnShownPanel); }
+
+void TutorialController::OnDisable() {
+    PanelAlign::OnShownPanel.Remove(this, &TutorialController::PanelAlign_OnShownPanel);
+}
+
+void TutorialController::OnStart() { StartRoutine(IeShowTap()); }
+
+Routine TutorialController::IeShowTap() {
+    co_await Seconds{1};
+    const Ref<Transform> spot = Extensions::RandomOne(list_Chances);
+    if (!spot) co_return;
+    if (FingerTutorialObj* hint = FingerTutorial::PlayTap(spot.Get()))
+        hint->SetParent(spot.Get())->SetScale(0.5f)->SetLoopCycle(5);
+}
+
+void TutorialController::PanelAlign_OnShownPanel(PanelAlign* panel) {
+    if (isShownOnPanel || !panel || !Character) return;
+    for (DecorItem* target : Character->sceneObject().GetComponentsInChildren<DecorItem>(true)) {
+        if (target->curDecType != panel->curDecType || !Extensions::IsVisible(&target->transform())) continue;
+        const std::vector<DecorItem*> items = panel->sceneObject().GetComponentsInChildren<DecorItem>(false);
+        const int choices = std::min(3, static_cast<int>(items.size()));
+        // An empty panel shows nothing; the next arrival tries again.
+        if (choices == 0) return;
+        DecorItem* from = items[static_cast<std::size_t>(Random::Range(0, choices))];
+        if (FingerTutorialObj* hint = FingerTutorial::PlayDragAndDrop(&from->transform(), &target->transform()))
+            hint->SetLoopCycle(3)->SetSpeed(2)->SetScale(0.3f);
+        isShownOnPanel = true;
+        return;
+    }
+}

@@ -1,0 +1,6 @@
+#include "ui/ButtonDrawCancel.h"
+
+void ButtonDrawCancel::OnButton() {
+    ButtonBase::OnButton();
+    OnDrawCancel.Invoke(this);
+}

@@ -1,0 +1,6 @@
+#include "ui/ButtonDrawOK.h"
+
+void ButtonDrawOK::OnButton() {
+    ButtonBase::OnButton();
+    OnDrawOK.Invoke(this);
+}

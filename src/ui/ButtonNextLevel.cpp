@@ -1,0 +1,6 @@
+#include "ui/ButtonNextLevel.h"
+
+void ButtonNextLevel::OnButton() {
+    ButtonBase::OnButton();
+    OnNext.Invoke();
+}

@@ -1,0 +1,301 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "character/JsonData.h"
+#include "character/SavedParams.h"
+#include "economy/Superchance.h"
+#include "platform/data/Prefs.h"
+#include "support/GameSceneSupport.h"
+#include "ui/ButtonDecTypeSelect.h"
+#include "ui/ButtonNextLevel.h"
+
+using namespace dressup;
+using namespace dressup::test;
+using ::testing::ElementsAre;
+
+namespace {
+
+// Writes the drag engine's channels of one drop into the shared timeline; made before the level
+// director, so it hears each channel first.
+class DropTimeline : public Component {
+public:
+    std::vector<std::string>* timeline = nullptr;
+    void OnEnable() override {
+        DragGame::OnDragStartedOnePar.Add(this, &DropTimeline::Started);
+        DragGame_Parent::OnHoldedChildChanged.Add(this, &DropTimeline::Holded);
+        DragGame::OnDropCorrect.Add(this, &DropTimeline::Correct);
+        DragGame::OnMoveToCorrectPlaceCompleted.Add(this, &DropTimeline::Arrived);
+    }
+    void OnDisable() override {
+        DragGame::OnDragStartedOnePar.Remove(this, &DropTimeline::Started);
+        DragGame_Parent::OnHoldedChildChanged.Remove(this, &DropTimeline::Holded);
+        DragGame::OnDropCorrect.Remove(this, &DropTimeline::Correct);
+        DragGame::OnMoveToCorrectPlaceCompleted.Remove(this, &DropTimeline::Arrived);
+    }
+
+private:
+    void Started(DragGame_Child* c) { timeline->push_back("OnDragStartedOnePar(" + NameOf(c) + ")"); }
+    void Holded(DragGame_Parent* p, DragGame_Child* o, DragGame_Child* n) {
+        timeline->push_back("OnHoldedChildChanged(" + NameOf(p) + "," + NameOf(o) + "," + NameOf(n) + ")");
+    }
+    void Correct(DragGame_Child* c, DragGame_Parent* p) { timeline->push_back("OnDropCorrect(" + NameOf(c) + "," + NameOf(p) + ")"); }
+    void Arrived(DragGame_Child* c, DragGame_Parent* p) {
+        timeline->push_back("OnMoveToCorrectPlaceCompleted(" + NameOf(c) + "," + NameOf(p) + ")");
+    }
+};
+
+// A bonus target that remembers where it was hit.
+class HitTarget : public Superchance {
+public:
+    std::vector<Vector2> hits;
+    void Hit(Vector2 point) override { hits.push_back(point); }
+};
+
+class GameControllerTest : public GameSceneTest {
+protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        engine().CreateObject("Timeline").AddComponent<DropTimeline>().timeline = &timeline;
+        character = &MakeCharacter("Character1", {{DecType::Body, {2, 1.5f}},
+                                                  {DecType::Pants, {2, -1.5f}},
+                                                  {DecType::BodyDress, {4, 0}},
+                                                  {DecType::Head, {4, 2.5f}}});
+        body = &MakeDecor("Body_1", DecType::Body, {-3, 1.5f});
+        pants = &MakeDecor("Pants_1", DecType::Pants, {-3, -1.5f});
+        dress = &MakeDecor("BodyDress_1", DecType::BodyDress, {-4.5f, 0});
+        hat1 = &MakeDecor("Head_1", DecType::Head, {-5.5f, 2.5f});
+        hat2 = &MakeDecor("Head_2", DecType::Head, {-5.5f, -2.5f});
+        menuItems = &MakePanel("MenuItems");
+        mainPanel = &MakePanel("MainPanel", DecType::NONE, true);
+        hairPanel = &MakePanel("Panel_Hair", DecType::Hair);
+        levelPanel = &MakeLevelPanel();
+    }
+    // The managers and the director last, as in the scenes: they collect the scene on creation.
+    void StartLevel() {
+        SceneObject& o = engine().CreateObject("GameController");
+        o.AddComponent<ProgressController>();
+        o.AddComponent<PanelAlignController>();
+        director = &o.AddComponent<GameController>();
+        Run(15);  // the level starts; the drag engine's press guard runs out
+    }
+    void DropOn(DecorItem& item, DecType slot) {
+        Press(Vector2(item.transform().position()));
+        DragTo(SlotAt(slot), 10);
+        Release();
+        Run(90);  // the snap arrives; anything sent home glides back
+    }
+    Vector2 SlotAt(DecType slot) const {
+        return Vector2(character->sceneObject().FindChild("Slot_" + DecTypeName(slot))->transform().position());
+    }
+    std::vector<std::string> Worn() const {
+        std::vector<std::string> out;
+        for (const auto& d : character->list_decorItem) out.push_back(d ? d->name() : "none");
+        return out;
+    }
+    // Home again: the return glide ends within its tolerance of the home marker.
+    bool AtHome(const DecorItem& item) const { return !item.dgc->busyBack && DistanceToHome(*item.dgc) < 0.06f; }
+    std::vector<std::string> Saved() const {
+        std::vector<std::string> out;
+        for (const auto& c : JsonData::LoadFile<CharacterSavedParams>(tempDir().string() + "/Characters/Character1").list_Clothes)
+            out.push_back(c.clothName);
+        return out;
+    }
+    void KeyDown(KeyCode key) {
+        InputBackend::SetKeyDown(key, true);
+        Run(1);
+        InputBackend::SetKeyDown(key, false);
+        Run(1);
+    }
+
+    Character* character = nullptr;
+    DecorItem *body = nullptr, *pants = nullptr, *dress = nullptr, *hat1 = nullptr, *hat2 = nullptr;
+    PanelAlign *menuItems = nullptr, *mainPanel = nullptr, *hairPanel = nullptr;
+    PanelLevelCompleted* levelPanel = nullptr;
+    GameController* director = nullptr;
+};
+
+TEST_F(GameControllerTest, StartConfiguresEverySlotForItsOwnKindAndShowsTheTwoPanels) {
+    StartLevel();
+    EXPECT_EQ(GameController::instance.Get(), director);
+    EXPECT_EQ(director->character.Get(), character);
+    // Every DecorItem of the scene, slot targets included.
+    EXPECT_EQ(director->list_allItems.size(), 9u);
+    EXPECT_EQ(game->partsLeft, 1);
+    EXPECT_EQ(game->currentDragGameType, DragGameType::hardSetChildrenParentFromChildList);
+    EXPECT_EQ(game->list_targetChilds.size(), 5u);
+    ASSERT_EQ(dress->dgc->list_TargetParents.size(), 1u);
+    EXPECT_EQ(dress->dgc->list_TargetParents[0]->name(), "Slot_BodyDress");
+    ASSERT_EQ(hat2->dgc->list_TargetParents.size(), 1u);
+    EXPECT_EQ(hat2->dgc->list_TargetParents[0]->name(), "Slot_Head");
+    EXPECT_TRUE(Shown(*menuItems));
+    EXPECT_TRUE(Shown(*mainPanel));
+    EXPECT_FALSE(Shown(*hairPanel));
+    EXPECT_EQ(GameController::currentGameState, GameState::GameGoing);
+}
+
+TEST_F(GameControllerTest, OneDropRunsItsRoadInOrderAndSavesTheOutfit) {
+    StartLevel();
+    timeline.clear();
+    DropOn(*dress, DecType::BodyDress);
+    EXPECT_THAT(timeline, ElementsAre("OnDragStartedOnePar(BodyDress_1)", "sound:drag_Start",
+                                      "OnHoldedChildChanged(Slot_BodyDress,none,BodyDress_1)",
+                                      "OnDropCorrect(BodyDress_1,Slot_BodyDress)", "sound:wear",
+                                      "OnMoveToCorrectPlaceCompleted(BodyDress_1,Slot_BodyDress)", "saved"));
+    EXPECT_TRUE(Log::Contains("<color=black>Message</color>"));
+    EXPECT_THAT(Worn(), ElementsAre("BodyDress_1"));
+    EXPECT_THAT(Saved(), ElementsAre("BodyDress_1"));
+    // Configured again inside the drop: the engine still needs one drop, so the level goes on.
+    EXPECT_EQ(game->partsLeft, 1);
+    EXPECT_TRUE(game->game);
+    EXPECT_LT(Vector2::Distance(Vector2(dress->transform().position()), SlotAt(DecType::BodyDress)), 0.01f);
+}
+
+TEST_F(GameControllerTest, ADropOnAnotherKindsSlotGoesHome) {
+    StartLevel();
+    DropOn(*dress, DecType::Body);
+    EXPECT_TRUE(Worn().empty());
+    EXPECT_TRUE(AtHome(*dress));
+}
+
+TEST_F(GameControllerTest, ADressTakesOffBodyAndPantsAndEitherTakesOffTheDress) {
+    StartLevel();
+    DropOn(*body, DecType::Body);
+    DropOn(*pants, DecType::Pants);
+    EXPECT_THAT(Worn(), ElementsAre("Body_1", "Pants_1"));
+    DropOn(*dress, DecType::BodyDress);
+    EXPECT_THAT(Worn(), ElementsAre("BodyDress_1"));
+    EXPECT_TRUE(AtHome(*body));
+    EXPECT_TRUE(AtHome(*pants));
+    EXPECT_THAT(Saved(), ElementsAre("BodyDress_1"));
+
+    DropOn(*pants, DecType::Pants);
+    EXPECT_THAT(Worn(), ElementsAre("Pants_1"));
+    EXPECT_TRUE(AtHome(*dress));
+    DropOn(*dress, DecType::BodyDress);
+    DropOn(*body, DecType::Body);
+    EXPECT_THAT(Worn(), ElementsAre("Body_1"));
+    EXPECT_TRUE(AtHome(*dress));
+}
+
+TEST_F(GameControllerTest, ASecondHatOnTheHeadSlotSendsTheFirstHome) {
+    StartLevel();
+    DropOn(*hat1, DecType::Head);
+    EXPECT_THAT(Worn(), ElementsAre("Head_1"));
+    timeline.clear();
+    DropOn(*hat2, DecType::Head);
+    EXPECT_EQ(timeline.at(2), "OnHoldedChildChanged(Slot_Head,Head_1,Head_2)");
+    EXPECT_THAT(Worn(), ElementsAre("Head_2"));
+    EXPECT_TRUE(AtHome(*hat1));
+    EXPECT_THAT(Saved(), ElementsAre("Head_2"));
+}
+
+TEST_F(GameControllerTest, ALockedItemSnapsInThenGlidesHomeAndTheOutfitIsSavedAllTheSame) {
+    ChargeableUI& price = dress->sceneObject().AddComponent<ChargeableUI>();
+    price.price = 40;
+    StartLevel();
+    timeline.clear();
+    DropOn(*dress, DecType::BodyDress);
+    EXPECT_EQ(timeline.back(), "saved");
+    Run(60);
+    EXPECT_TRUE(AtHome(*dress));
+
+    // Once bought (the flag of this scene and item), it stays on.
+    Prefs::SetInt(SceneManager::ActiveSceneName() + "BodyDress_1", 1);
+    DropOn(*dress, DecType::BodyDress);
+    EXPECT_FALSE(AtHome(*dress));
+    EXPECT_LT(Vector2::Distance(Vector2(dress->transform().position()), SlotAt(DecType::BodyDress)), 0.01f);
+}
+
+TEST_F(GameControllerTest, TheLevelEndsAfterSixtySecondsAndTheNextLevelRaisesTheNumber) {
+    MakeButton<ButtonNextLevel>("ButtonNextLevel", {0, -200});
+    StartLevel();
+    const float dt = 0.25f;
+    Run(4 * 59 - 1, dt);
+    EXPECT_EQ(GameController::currentGameState, GameState::GameGoing);
+    EXPECT_FALSE(levelPanel->PanelObj->activeSelf());
+    Run(4 * 2, dt);
+    EXPECT_EQ(GameController::currentGameState, GameState::Paused);
+    EXPECT_TRUE(levelPanel->PanelObj->activeSelf());
+    EXPECT_EQ(TextOf(levelPanel->sceneObject(), "TextLevel"), "Level: 0");
+    EXPECT_EQ(TextOf(levelPanel->sceneObject(), "TextCoinsCollected"), "0 Collected!");
+    EXPECT_EQ(Log::Count(LogLevel::Info, "Log_level_up"), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Info, "Log_earn_virtual_currency"), 1);
+    // The drag engine is not stopped by the end of the level.
+    EXPECT_TRUE(game->game);
+
+    ClickScreen({0, -200});
+    EXPECT_EQ(ProgressController::CurrentLevel(), 1);
+    EXPECT_EQ(GameController::currentGameState, GameState::GameGoing);
+    Run(15);
+    EXPECT_FALSE(levelPanel->PanelObj->activeSelf());
+
+    Run(4 * 61, dt);
+    EXPECT_EQ(GameController::currentGameState, GameState::Paused);
+    EXPECT_EQ(TextOf(levelPanel->sceneObject(), "TextLevel"), "Level: 1");
+    ProgressController::currentLevelCollectedCoins = 7;  // what the wallet would have counted
+    ProgressController::OnTimeEnded.Invoke();
+    EXPECT_EQ(TextOf(levelPanel->sceneObject(), "TextCoinsCollected"), "7 Collected!");
+}
+
+TEST_F(GameControllerTest, BonusTargetPressesCountOnlyWhileTheLevelRuns) {
+    SceneObject& bonus = engine().CreateObject("BonusTarget");
+    bonus.transform().SetPosition({0, -2.5f});
+    bonus.AddComponent<BoxCollider2D>();
+    HitTarget& target = bonus.AddComponent<HitTarget>();
+    StartLevel();
+    Click({0.2f, -2.4f});
+    ASSERT_EQ(target.hits.size(), 1u);
+    EXPECT_NEAR(target.hits[0].x, 0.2f, 1e-3f);
+    EXPECT_NEAR(target.hits[0].y, -2.4f, 1e-3f);
+    Click({3, 3});  // beside the target
+    EXPECT_EQ(target.hits.size(), 1u);
+
+    ProgressController::OnTimeEnded.Invoke();
+    Click({0, -2.5f});
+    EXPECT_EQ(target.hits.size(), 1u);
+}
+
+TEST_F(GameControllerTest, ASlotButtonHidesTheOtherPanelsAndShowsItsSlotsPanel) {
+    PanelAlign& colors = MakePanel("Colors");
+    StartLevel();
+    colors.ShowPanel();
+    ButtonDecTypeSelect::OnButtonDecTypeSelect.Invoke(DecType::Hair, nullptr);
+    EXPECT_TRUE(Shown(*hairPanel));
+    EXPECT_FALSE(Shown(colors));
+    EXPECT_TRUE(Shown(*menuItems));
+    EXPECT_TRUE(Shown(*mainPanel));  // never hidden
+}
+
+TEST_F(GameControllerTest, KeysAAndZAnswerOnlyWithTheDeveloperOption) {
+    StartLevel();
+    Prefs::SetInt("CurrentLevel", 3);
+    GameController::useDeveloperKeys = false;
+    KeyDown(KeyCode::A);
+    KeyDown(KeyCode::Z);
+    EXPECT_FALSE(Shown(*hairPanel));
+    EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 3);
+    EXPECT_FALSE(Log::Contains("KeyCode.A"));
+
+    GameController::useDeveloperKeys = true;
+    KeyDown(KeyCode::A);
+    EXPECT_TRUE(Log::Contains("<color=black>KeyCode.A)</color>"));
+    EXPECT_TRUE(Shown(*hairPanel));
+    KeyDown(KeyCode::Z);
+    EXPECT_TRUE(Log::Contains("<color=black>KeyCode.Z</color>"));
+    EXPECT_FALSE(Prefs::HasKey("CurrentLevel"));
+}
+
+TEST_F(GameControllerTest, WithoutABodyItemTheConfigurationFailsAndNoPanelIsShown) {
+    Destroy(body->sceneObject());
+    Destroy(character->sceneObject().FindChild("Slot_Body"));
+    Run(1);
+    StartLevel();
+    EXPECT_EQ(Log::Count(LogLevel::Error, "Какой-то косяк со списком детишек \n"), 1);
+    EXPECT_FALSE(Shown(*menuItems));
+    EXPECT_FALSE(Shown(*mainPanel));
+}
+
+}  // namespace
