@@ -23,6 +23,7 @@ namespace {
 
 constexpr float kArrived = 0.005f;
 constexpr float kGravity = 9.8f;
+
 struct UiGraphics {
     std::vector<Ref<UIImage>> images;
     std::vector<Ref<UIText>> texts;
