@@ -23,6 +23,7 @@ namespace {
 
 constexpr float kArrived = 0.005f;
 constexpr float kGravity = 9.8f;
+
 struct UiGraphics {
     std::vector<Ref<UIImage>> images;
     std::vector<Ref<UIText>> texts;
@@ -171,8 +172,11 @@ Routine TransformItem::IeLerpMove(Ref<Transform> _from, std::function<bool(Vecto
     while (true) {
         StepInPlane(*_from, Vector2(to), _speed * Time::deltaTime());
         co_await EndOfFrame{};
-        // A target or mover gone away ends the move without a completion.
-        if (!_from || !target(to)) co_return;
+        // A target or mover gone away ends the move without a completion, and the item is free.
+        if (!_from || !target(to)) {
+            isInMoveNow = false;
+            co_return;
+        }
         if (PlaneDistance(_from->position(), to) <= kArrived) break;
     }
     PublishMoveCompleted();
@@ -209,7 +213,7 @@ Routine TransformItem::IeMoveToCorrectPlaceTowards(Ref<Transform> _from, Ref<Tra
         const Vector2 next = Vector2::MoveTowards(Vector2(p), Vector2(t), _speed * Time::deltaTime());
         _from->SetPosition({next.x, next.y, 0});
         co_await EndOfFrame{};
-        if (!_from || !_to) co_return;
+        if (!_from || !_to) break;
         if (PlaneDistance(_from->position(), _to->position()) == 0) break;
     }
     // Ends without a completion.
@@ -241,7 +245,7 @@ Routine TransformItem::IeRotateTo(Ref<Transform> _from, std::function<bool(Quate
     while (true) {
         _from->SetRotation(Quaternion::Lerp(_from->rotation(), to, _speed * Time::deltaTime()));
         co_await EndOfFrame{};
-        if (!_from || !target(to)) co_return;
+        if (!_from || !target(to)) break;
         if (Quaternion::Approximately(_from->rotation(), to)) break;
     }
     isInRotateNow = false;
@@ -266,7 +270,7 @@ Routine TransformItem::IeScaleTo(Ref<Transform> _from, std::function<bool(Vector
         // Close to the target the approach would crawl: speed up from here on.
         if (next.x > 0.98f * to.x) speed *= 2;
         co_await EndOfFrame{};
-        if (!_from || !target(to)) co_return;
+        if (!_from || !target(to)) break;
         if (Approximately(_from->localScale().x, to.x)) break;
     }
     isInScaleNow = false;
