@@ -268,13 +268,13 @@ def world_canvas(name, size, order, px=True, children=None):
 
 
 def panel(name, kind, state, step_show, frame, frame_scale, canvas, dec_type=5, never_hide=False,
-          other_axis=1.0, extra_comps=None, layers=False):
+          other_axis=1.0, extra_comps=None, layers=False, frame_order=0):
     comps = [comp("PanelAlign", curDecType=dec_type, isNeedScale=False, currentPanelType=kind,
                   currentPanelState=state, deltaStepHide=0.1, deltaStepShow=step_show, deltaStep=step_show,
                   needChangeLayers=layers, isNeverHide=never_hide, deltaStepOtherAxis=other_axis)]
     comps += extra_comps or []
     return obj(name, (0, 0, 0), comps, [
-        obj(f"{name}_Frame", (0, 0, 0), [sprite(frame, "UI", 0)], scale=(frame_scale[0], frame_scale[1], 1)),
+        obj(f"{name}_Frame", (0, 0, 0), [sprite(frame, "UI", frame_order)], scale=(frame_scale[0], frame_scale[1], 1)),
         canvas])
 
 
@@ -383,8 +383,10 @@ def backgrounds_panel(setup):
         kids.append(obj(f"ButtonBackground_{i + 1}", (0, 0, 0), [
             rect((180, 101), (0, 200 - i * 150)), image(f"Sprites/Backgrounds/{bg}", preserve=False),
             comp("UIButton"), comp("ButtonBackground", backgroundItem=f"Backgrounds/BG_{i + 1}"), charge], badge_kids))
-    canvas = world_canvas("Backrounds_Canvas", (200, 660), 5, children=kids)
-    return panel("Backrounds", RIGHT, HIDE, 0.1, "Sprites/UI/Panel_Side", (1.0, 0.97), canvas)
+    # The background panel slides in over an open clothing panel (the button does not close it),
+    # so it is drawn, and takes presses, above the clothing panels.
+    canvas = world_canvas("Backrounds_Canvas", (200, 660), 15, children=kids)
+    return panel("Backrounds", RIGHT, HIDE, 0.1, "Sprites/UI/Panel_Side", (1.0, 0.97), canvas, frame_order=10)
 
 
 def modal_canvas():
@@ -402,7 +404,8 @@ def modal_canvas():
         full("PanelRewardedVideo_Obj", [image(color=DIM, preserve=False),
                                        comp("Animator", controller="Animations/RewardedVideoAppear")], [
             obj("VideoWindow", (0, 0, 0), [rect((540, 468)), image("Sprites/UI/Window_Video")], [
-                obj("TextMessage", (0, 0, 0), [rect((430, 120), (0, 22)), text("", 26, INK)]),
+                # The offer wraps inside the light well of the window art (250 x 90 at this size).
+                obj("TextMessage", (0, 0, 0), [rect((244, 84), (0, 23)), text("", 16, INK)]),
                 button("ButtonWatchVideo", "ButtonWatchRewardedVideo", "Button_Video", (100, 108), (0, -121)),
                 button("ButtonCloseVideo", "ButtonCancelWatchRewardedVideo", "Button_Close", (62, 70), (230, 121))])])])
     return obj("ModalCanvas", (0, 0, 0), [
@@ -479,8 +482,11 @@ def map_scene(geo):
             comp("GraphicRaycaster")], [
             obj(f"Play_{name}", (0, 0, 0), [rect((150, 158), (0, 30)), image("Sprites/UI/Button_Play"),
                                            comp("UIButton"), comp("MapButtonPlay", targetScene=i + 1, targetLevel=level)], [
-                obj(f"Plate_{name}", (0, 0, 0), [rect((220, 78), (0, -110)), image("Sprites/Map/Map_Plate", raycast=False)], [
-                    obj(f"LevelText_{name}", (0, 0, 0), [rect((200, 60), (0, 0)), text("", 22, INK),
+                # The plate only carries the "opens at level" note: the first character is always
+                # open, so it has none (an empty plate under its button looks broken).
+                obj(f"Plate_{name}", (0, 0, 0), [rect((220, 78), (0, -110))] +
+                    ([image("Sprites/Map/Map_Plate", raycast=False)] if level else []), [
+                    obj(f"LevelText_{name}", (0, 0, 0), [rect((192, 60), (0, 0)), text("", 15, INK),
                                                         comp("MapTextLevel")])])])],
             scale=(0.01, 0.01, 1)))
     hud = obj("MapCanvas", (0, 0, 0), [
