@@ -302,4 +302,36 @@ TEST_F(TweenTest, RoutinesEndQuietlyWhenTheirTargetIsDestroyed) {
     EXPECT_EQ(calls, 0);
 }
 
+// A routine that ends because its target went away no longer reports the item as busy, so a
+// caller that waits for the move, turn or scale to be over is not held forever.
+TEST_F(TweenTest, ARoutineEndedByALostTargetClearsItsBusyFlag) {
+    struct Case {
+        const char* name;
+        void (*start)(Transform& item, Transform& target);
+        bool TransformItem::*busy;
+    };
+    const Case cases[] = {
+        {"move", [](Transform& i, Transform& t) { TransformExtender::MoveTo(&i, &t, 1); }, &TransformItem::isInMoveNow},
+        {"move towards", [](Transform& i, Transform& t) { TransformExtender::MoveTowardsTo(&i, &t, 1); },
+         &TransformItem::isInMoveNow},
+        {"rotate", [](Transform& i, Transform& t) { TransformExtender::RotateTo(&i, &t, 1); }, &TransformItem::isInRotateNow},
+        {"scale", [](Transform& i, Transform& t) { TransformExtender::Scale(&i, &t, 1); }, &TransformItem::isInScaleNow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform& item = Obj(std::string("Item ") + c.name);
+        Transform& target = Obj(std::string("Target ") + c.name, {5, 0, 0});
+        target.SetRotation(Quaternion::Euler(0, 0, 90));
+        target.SetLocalScale({3, 3, 3});
+        c.start(item, target);
+        Run(2);
+        TransformItem* ti = item.sceneObject().GetComponent<TransformItem>();
+        ASSERT_NE(ti, nullptr);
+        ASSERT_TRUE(ti->*c.busy);
+        Destroy(&target.sceneObject());
+        Run(3);
+        EXPECT_FALSE(ti->*c.busy);
+    }
+}
+
 }  // namespace
