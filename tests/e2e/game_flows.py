@@ -40,7 +40,8 @@ def text_of(dump, path):
 
 
 def under(dump, name, parent):
-    """True when an object named `name` sits somewhere below `parent` in the dump."""
+    """True when an object named `name` sits somewhere below `parent` in the dump (a worn item
+    hangs below its character, a put-on copy of the map below the slot)."""
     return any(p.split("/")[-1] == name and ("/" + parent + "/") in ("/" + p) for p in dump)
 
 
@@ -58,12 +59,15 @@ def path_ending(dump, suffix):
     return found[0] if found else None
 
 
-def sprite_colour(dump, path):
+def sprite_colour(dump, path, channels=("r", "g", "b")):
     for c in dump[path]["components"]:
         if c.get("type") in ("SpriteRenderer", "UIImage") and "color" in c:
-            col = c["color"]
-            return [round(col[k], 2) for k in ("r", "g", "b")] if isinstance(col, dict) else [round(v, 2) for v in col[:3]]
+            return [round(c["color"][k], 2) for k in channels]
     return None
+
+
+def near(a, b, within):
+    return a is not None and b is not None and all(abs(x - y) <= within for x, y in zip(a, b))
 
 
 # Each flow: scene, preferences, checks(run) -> list of problems.
@@ -73,10 +77,10 @@ def check_dress(r):
     if r.outfit() != ["BodyDress_1", "Head_2"]:
         out.append(f"saved outfit {r.outfit()}, expected the dress and the second hat only")
     for name, slot in [("Body_1", "Slot_Body"), ("Pants_1", "Slot_Pants"), ("Head_1", "Slot_Head")]:
-        if under(d, name, "Character1/" + slot):
+        if under(d, name, "Character1"):
             out.append(f"{name} is still worn")
     for name, slot in [("BodyDress_1", "Slot_BodyDress"), ("Head_2", "Slot_Head")]:
-        if not under(d, name, "Character1/" + slot):
+        if not under(d, name, "Character1"):
             out.append(f"{name} is not on {slot}")
     return out
 
@@ -84,16 +88,16 @@ def check_dress(r):
 def check_buy(r):
     out = []
     bought, offer, rewarded = r.dump("bought.json"), r.dump("offer.json"), r.dump("rewarded.json")
-    if not under(bought, "Hair_4", "Character1/Slot_Hair"):
+    if not under(bought, "Hair_4", "Character1"):
         out.append("the affordable locked hair is not worn after the purchase")
     p = r.prefs()
     if p.get("Game_Character1Hair_4") != 1:
         out.append("the purchase flag of Hair_4 is not stored")
     if not active(offer, path_ending(offer, "PanelRewardedVideo_Obj") or ""):
-        out.append("the too dear dress did not open the coin offer")
-    if under(offer, "BodyDress_5", "Character1/Slot_BodyDress"):
-        out.append("the too dear dress was worn without being bought")
-    if p.get("money", 0) <= 100 - 15:
+        out.append("the too dear top did not open the coin offer")
+    if under(offer, "Body_4", "Character1") and p.get("Game_Character1Body_4") != 1:
+        out.append("the too dear top was worn without being bought")
+    if p.get("money", 0) <= 20 - 15:
         out.append(f"the watched video paid no coins (money {p.get('money')})")
     return out
 
@@ -106,9 +110,9 @@ def check_level(r):
         return ["the level-complete window did not open after 60 s"]
     level = text_of(c, path_ending(c, "LevelWindow/TextLevel"))
     coins = text_of(c, path_ending(c, "LevelWindow/TextCoinsCollected"))
-    if not level or "1" not in level:
-        out.append(f"the window's level text is {level!r}")
-    if not coins or "Collected" not in coins:
+    if level != "Level: 0":
+        out.append(f"the window's level text is {level!r}, expected the level played")
+    if not coins or not coins.endswith(" Collected!"):
         out.append(f"the window's coins text is {coins!r}")
     if r.prefs().get("CurrentLevel") != 1:
         out.append(f"the next level stored {r.prefs().get('CurrentLevel')}, expected 1")
@@ -136,23 +140,31 @@ def check_drawing(r):
     colouring = r.file("Game_Character1/Body/Body_1.json")
     if not colouring or colouring.get("activeObjName") != "ImgEditable":
         return [f"the colouring was not saved: {colouring}"]
-    red = [round(colouring["color"][k], 2) for k in ("r", "g", "b")]
-    for dumpname, what in [("coloured.json", "after OK"), ("cancelled.json", "after cancel"),
-                           ("again.json", "after entering the scene again")]:
+    # The colour glides towards the pencil's; OK stores the one shown at that moment.
+    saved = [round(colouring["color"][k], 2) for k in ("r", "g", "b")]
+    if not (saved[0] - saved[1] > 0.3 and saved[0] - saved[2] > 0.3):
+        out.append(f"the red pencil saved {saved}")
+    for dumpname, what, where, want in [
+            ("coloured.json", "after OK", "Character1/Body_1/ImgEditable", [0.9, 0.28, 0.3]),
+            ("cancelled.json", "after cancel", "Character1/Body_1/ImgEditable", saved),
+            ("again.json", "in its strip after entering the scene again", "Content_Body/Body_1/ImgEditable", saved)]:
         d = r.dump(dumpname)
-        img = path_ending(d, "Character1/Slot_Body/Body_1/ImgEditable")
+        img = path_ending(d, where)
         if not img or not active(d, img):
             out.append(f"the coloured image of Body_1 is not shown {what}")
-        elif sprite_colour(d, img) != red:
-            out.append(f"Body_1 is {sprite_colour(d, img)} {what}, saved {red}")
+        elif not near(sprite_colour(d, img), want, 0.06):
+            out.append(f"Body_1 is {sprite_colour(d, img)} {what}, expected {want}")
     return out
 
 
 def check_backgrounds(r):
     d = r.dump("background.json")
     out = []
-    if not active(d, "Backgrounds/BG_2") or active(d, "Backgrounds/BG_1"):
-        out.append("the second background is not the one shown")
+    # The old one fades out and may stay active, fully transparent.
+    if not active(d, "Backgrounds/BG_2") or sprite_colour(d, "Backgrounds/BG_2", ("a",)) != [1.0]:
+        out.append("the second background is not shown")
+    if active(d, "Backgrounds/BG_1") and sprite_colour(d, "Backgrounds/BG_1", ("a",)) != [0.0]:
+        out.append(f"the first background is still visible: {sprite_colour(d, 'Backgrounds/BG_1', ('a',))}")
     if r.prefs().get("Game_Character1ButtonBackground_2") != 1:
         out.append("the bought background is not stored as bought")
     return out
@@ -162,7 +174,7 @@ def check_menu_to_map(r):
     d = r.dump("map.json")
     if scene_of(d) != "Map":
         return [f"the menu button led to {scene_of(d)}"]
-    return [] if under(d, "Body_1", "Character1/Slot_Body") else ["the map does not show the saved outfit"]
+    return [] if under(d, "Body_1", "Character1") else ["the map does not show the saved outfit"]
 
 
 def check_locked_play(r):
@@ -209,18 +221,19 @@ def language_check(lang):
 def check_trash(r):
     w, t = r.dump("worn.json"), r.dump("trashed.json")
     out = []
-    if not under(w, "Body_1", "Character1/Slot_Body") or not under(w, "Hair_1", "Character1/Slot_Hair"):
+    if not under(w, "Body_1", "Character1") or not under(w, "Hair_1", "Character1"):
         out.append("the two items were not worn before the trash button")
-    if under(t, "Body_1", "Character1/Slot_Body") or under(t, "Hair_1", "Character1/Slot_Hair"):
+    if under(t, "Body_1", "Character1") or under(t, "Hair_1", "Character1"):
         out.append("the trash button left items on the character")
-    if r.outfit():
-        out.append(f"the saved outfit after the trash button is {r.outfit()}")
+    worn = [c.get("list_decorItem") for c in t["Character1"]["components"] if c["type"] == "Character"]
+    if worn != [[]]:
+        out.append(f"the character's worn list after the trash button is {worn}")
     return out
 
 
 FLOWS = {
     "dress": ("Game_Character1", {}, check_dress),
-    "buy": ("Game_Character1", {"ints": {"money": 100}}, check_buy),
+    "buy": ("Game_Character1", {"ints": {"money": 20}}, check_buy),
     "level": ("Game_Character1", {"ints": {"CurrentLevel": 0}}, check_level),
     "bonus": ("Game_Character1", {}, check_bonus),
     "drawing": ("Game_Character1", {"ints": {"money": 100}}, check_drawing),

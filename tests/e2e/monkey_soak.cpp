@@ -8,13 +8,14 @@
 // times the first half's largest (after the first minute, which loads everything once).
 #include <unistd.h>
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/allocator_interface.h>) && defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+#include <malloc.h>
+
+#include <cstddef>
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer's own count: under it the C library's figures are empty.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #define DRESSUP_ASAN_BYTES 1
 #endif
-#endif
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
