@@ -135,6 +135,8 @@ void Character::Load() {
         if (src == list_SrcClothes.end()) continue;
         SceneObject* copy = Instantiate(*src);
         if (!copy) continue;
+        // A name listed twice is worn once.
+        inScene.push_back(entry.clothName);
         FakeWear(copy->GetComponent<DecorItem>());
     }
 }

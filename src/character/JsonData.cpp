@@ -51,6 +51,12 @@ std::optional<std::string> JsonData::ReadText(const std::string& fullPath) {
         return std::nullopt;
     }
     if (!Files::FileExists(fullPath)) return std::nullopt;
+    // Saved records are a few hundred bytes: a file of megabytes is damage, not a record, and
+    // reading it whole could take the memory the game needs.
+    if (const auto size = Files::FileSize(fullPath); size && *size > kMaxFileBytes) {
+        KeepAside(fullPath, std::to_string(*size) + " bytes, more than a saved record can be");
+        return std::nullopt;
+    }
     std::string error;
     std::optional<std::string> text = Files::ReadAllText(fullPath, error);
     if (!text) KeepAside(fullPath, error);
@@ -60,7 +66,9 @@ std::optional<std::string> JsonData::ReadText(const std::string& fullPath) {
 bool JsonData::FileExistsForLoad(const std::string& fullPath) { return Files::FileExists(fullPath); }
 
 void JsonData::KeepAside(const std::string& fullPath, const std::string& reason) {
-    const std::string aside = fullPath + ".corrupt";
+    // Each damaged file under a name of its own: an earlier one may still be recovered.
+    std::string aside = fullPath + ".corrupt";
+    for (int n = 2; Files::FileExists(aside) && n < 1000; ++n) aside = fullPath + ".corrupt-" + std::to_string(n);
     const bool moved = Files::Rename(fullPath, aside);
     Log::Error("JsonData: cannot read " + fullPath + " (" + reason + "); " +
                (moved ? "kept it as " + aside : std::string("left it in place")) + " and used a new record");

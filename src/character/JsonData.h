@@ -3,10 +3,12 @@
 //
 // Files are replaced atomically through the engine's file writer, so an interrupted save leaves
 // the previous file. A file that exists but cannot be read as the record is moved aside to
-// "<file>.corrupt" (the next save must not destroy what may still be recovered) and the reader
+// "<file>.corrupt" (then "<file>.corrupt-2", ...: the next save must not destroy what may still
+// be recovered) and the reader
 // gets a fresh record.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +73,8 @@ public:
     static bool IsSafeName(const std::string& name, const std::string& what);
 
     static constexpr const char* kExtension = ".json";
+    // Larger files are set aside unread.
+    static constexpr std::uint64_t kMaxFileBytes = 1 << 20;
 
 private:
     template <class T>

@@ -8,10 +8,13 @@
 #include "platform/services/Input.h"
 #include "platform/ui/UI.h"
 #include "toolkit/Extensions.h"
+#include "toolkit/PlaneMotion.h"
 
 namespace Quorvin {
 
 using namespace dressup;
+using toolkit::PlaneDistance;
+using toolkit::StepInPlane;
 
 namespace {
 
@@ -20,6 +23,8 @@ constexpr float kSnapTolerance = 0.005f;
 constexpr float kHomeTolerance = 0.05f;
 constexpr float kClickDistance = 0.5f;
 constexpr const char* kUiButtonPressed = "Нажали на UI кнопку, прерываем draggame";
+constexpr const char* kWrongParams = "Неправильно заданы параметры драгалки";
+constexpr const char* kWrongStart = "Неправильно задан старт драгалки";
 
 template <class T>
 bool Holds(const std::vector<Ref<T>>& list, const T* item) {
@@ -33,13 +38,6 @@ bool AnyUiButton(const std::vector<Collider2D*>& hits) {
     for (Collider2D* c : hits)
         if (c->sceneObject().GetComponent<UIButton>()) return true;
     return false;
-}
-
-float PlaneDistance(Vector3 a, Vector3 b) { return Vector2::Distance(Vector2(a), Vector2(b)); }
-
-void MoveInPlane(Transform& tr, Vector2 goal, float t) {
-    const Vector2 p = Vector2::Lerp(Vector2(tr.position()), goal, t);
-    tr.SetPosition({p.x, p.y, 0});
 }
 
 }  // namespace
@@ -75,14 +73,11 @@ void DragGame::OnStart() {
 void DragGame::OverrideLevelParams(int _partsLeft, DragGameType _dgt) {
     currentDragGameType = _dgt;
     if (_dgt == DragGameType::getAnyByCompareNames) {
-        partsLeft = _partsLeft;
-        isGetByName = false;
-        isGetByCompareNames = true;
+        ResetTargets(_partsLeft, true);
         list_targetChilds.clear();
-        nameChild.clear();
         list_TargetParents.clear();
     } else {
-        Log::Error("Неправильно заданы параметры драгалки", this);
+        Log::Error(kWrongParams, this);
     }
     StartGame();
 }
@@ -90,19 +85,17 @@ void DragGame::OverrideLevelParams(int _partsLeft, DragGameType _dgt) {
 void DragGame::OverrideLevelParams(int _partsLeft, DragGameType _dgt, const std::string& _nameChild) {
     currentDragGameType = _dgt;
     if (_dgt == DragGameType::getOnlyOneByName) {
+        // The compare-names flag is left as it was: only the name decides while isGetByName holds.
         partsLeft = _partsLeft;
         nameChild = _nameChild;
         list_targetChilds.clear();
         isGetByName = true;
         list_TargetParents.clear();
     } else if (_dgt == DragGameType::getAnyByCompareNames) {
-        partsLeft = _partsLeft;
-        isGetByName = false;
-        isGetByCompareNames = true;
-        nameChild.clear();
+        ResetTargets(_partsLeft, true);
         Log::Error("INCORRECT SET PARAMS! NEED -- DragGameType.getOnlyOneByName", this);
     } else {
-        Log::Error("Неправильно заданы параметры драгалки", this);
+        Log::Error(kWrongParams, this);
     }
     StartGame();
 }
@@ -111,13 +104,10 @@ void DragGame::OverrideLevelParams(int _partsLeft, const std::vector<Ref<DragGam
                                    DragGameType _dgt) {
     currentDragGameType = _dgt;
     if (_dgt == DragGameType::getAnyAndHardSetTargetParent) {
-        partsLeft = _partsLeft;
-        isGetByName = false;
-        isGetByCompareNames = true;
-        nameChild.clear();
+        ResetTargets(_partsLeft, true);
         list_TargetParents = _list_TargetParents;
     } else {
-        Log::Error("Неправильно задан старт драгалки", this);
+        Log::Error(kWrongStart, this);
     }
     StartGame();
 }
@@ -126,14 +116,11 @@ void DragGame::OverrideLevelParams(int _partsLeft, const std::vector<Ref<DragGam
                                    const std::vector<Ref<DragGame_Parent>>& _list_TargetParents, DragGameType _dgt) {
     currentDragGameType = _dgt;
     if (_dgt == DragGameType::hardSetChildrenAndParents) {
-        partsLeft = _partsLeft;
-        isGetByName = false;
-        isGetByCompareNames = true;
-        nameChild.clear();
+        ResetTargets(_partsLeft, true);
         list_TargetParents = _list_TargetParents;
         list_targetChilds = _list_TargetChildrens;
     } else {
-        Log::Error("Неправильно задан старт драгалки", this);
+        Log::Error(kWrongStart, this);
     }
     StartGame();
 }
@@ -142,17 +129,21 @@ void DragGame::OverrideLevelParams(int _partsLeft, const std::vector<Ref<DragGam
                                    DragGameType _dgt) {
     currentDragGameType = _dgt;
     if (_dgt == DragGameType::hardSetChildrenParentFromChildList) {
-        partsLeft = _partsLeft;
-        isGetByName = false;
-        isGetByCompareNames = false;
-        nameChild.clear();
+        ResetTargets(_partsLeft, false);
         list_targetChilds = _list_TargetChildrens;
         if (list_targetChilds.empty()) Log::Error("Ошибка! Лист пустой!", this);
         list_TargetParents.clear();
     } else {
-        Log::Error("Неправильно задан старт драгалки", this);
+        Log::Error(kWrongStart, this);
     }
     StartGame();
+}
+
+void DragGame::ResetTargets(int parts, bool byCompareNames) {
+    partsLeft = parts;
+    isGetByName = false;
+    isGetByCompareNames = byCompareNames;
+    nameChild.clear();
 }
 
 void DragGame::StartGame() {
@@ -288,7 +279,7 @@ Vector2 DragGame::GetDeltaPos() {
 void DragGame::DragMouse() {
     if (!Input::GetMouseButton(0) || !pressed || !HIT) return;
     FollowCameraMove();
-    MoveInPlane(HIT->transform(), GetDeltaPos(), Time::deltaTime() * 5.0f);
+    StepInPlane(HIT->transform(), GetDeltaPos(), Time::deltaTime() * 5.0f);
     RememberView();
     OnDragUpdate.Invoke(HIT.Get());
 }
@@ -422,7 +413,7 @@ Routine DragGame::MoveToCorrectPlace(Ref<Transform> _from, Ref<Transform> _to, b
     while (true) {
         // The item, or the point it was heading for, has gone: nothing arrives.
         if (!item || !goal) co_return;
-        MoveInPlane(item->transform(), Vector2(goal->position()), Time::deltaTime() * 5.0f * speed);
+        StepInPlane(item->transform(), Vector2(goal->position()), Time::deltaTime() * 5.0f * speed);
         if (PlaneDistance(item->transform().position(), goal->position()) <= kSnapTolerance) break;
         co_await NextFrame{};
     }
@@ -441,7 +432,7 @@ Routine DragGame::MoveBack(Ref<Transform> _objectToMove) {
     while (true) {
         // No home left to go to: the item stops where it is rather than stay busy for ever.
         if (!item->defaultPosition) break;
-        MoveInPlane(item->transform(), Vector2(item->defaultPosition->position()), Time::deltaTime() * 5.0f);
+        StepInPlane(item->transform(), Vector2(item->defaultPosition->position()), Time::deltaTime() * 5.0f);
         co_await NextFrame{};
         if (!item) co_return;
         if (!item->defaultPosition ||

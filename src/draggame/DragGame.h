@@ -144,6 +144,8 @@ public:
 
 private:
     void StartGame();
+    // What every form but the by-name one sets: the drops left, and a pick not tied to one name.
+    void ResetTargets(int parts, bool byCompareNames);
     bool CheckIsClickCorrect(DragGame_Child* _hit) const;
     DragGame_Child* RayCastChild(dressup::Vector2 world);
     void DragMouseDown();

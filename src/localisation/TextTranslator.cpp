@@ -14,15 +14,17 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// Every <text> element below `node`, in document order. False at the first one without both
-// attributes: what came before it stays in the dictionary.
-bool AddEntries(const pugi::xml_node& node, const std::string& asset) {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
-        if (std::string_view(child.name()) == "text") {
-            const pugi::xml_attribute key = child.attribute("key"), value = child.attribute("value");
+// Every <text> element below `root`, in document order. False at the first one without both
+// attributes: what came before it stays in the dictionary. Walked without recursion, so an
+// asset nested thousands of elements deep cannot exhaust the stack.
+bool AddEntries(const pugi::xml_node& root, const std::string& asset) {
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        const bool element = node.type() == pugi::node_element;
+        if (element && std::string_view(node.name()) == "text") {
+            const pugi::xml_attribute key = node.attribute("key"), value = node.attribute("value");
             if (!key || !value) {
-                Log::Error("TextTranslator: " + asset + ": an entry at offset " + std::to_string(child.offset_debug()) +
+                Log::Error("TextTranslator: " + asset + ": an entry at offset " + std::to_string(node.offset_debug()) +
                            " has no \"" + (key ? "value" : "key") + "\" attribute; the texts after it are not read");
                 return false;
             }
@@ -31,7 +33,14 @@ bool AddEntries(const pugi::xml_node& node, const std::string& asset) {
                 Log::Error("TextTranslator: " + asset + ": the key \"" + it->first +
                            "\" appears twice; the first text is kept");
         }
-        if (!AddEntries(child, asset)) return false;
+        if (element && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        // Up to the nearest ancestor (below the root) that has a next sibling.
+        while (node != root && !node.next_sibling()) node = node.parent();
+        if (node == root) break;
+        node = node.next_sibling();
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "toolkit/TransformItem.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -10,29 +11,18 @@
 #include "platform/render/Renderers.h"
 #include "platform/ui/UI.h"
 #include "toolkit/ColorLimit.h"
+#include "toolkit/PlaneMotion.h"
 
 using namespace dressup;
+using toolkit::kNoColors;
+using toolkit::PlaneDistance;
+using toolkit::SpritesIn;
+using toolkit::StepInPlane;
 
 namespace {
 
 constexpr float kArrived = 0.005f;
 constexpr float kGravity = 9.8f;
-constexpr const char* kNoColors = "!!!!!!!!!!!!!!!! No Colors To Lerp";
-
-float PlaneDistance(Vector3 a, Vector3 b) { return Vector2::Distance(Vector2(a), Vector2(b)); }
-
-// One interpolation step in the plane; z goes to 0.
-void StepInPlane(Transform& t, Vector3 target, float fraction) {
-    const Vector3 p = t.position();
-    t.SetPosition(Vector3::Lerp({p.x, p.y, 0}, {target.x, target.y, 0}, Clamp01(fraction)));
-}
-
-std::vector<Ref<SpriteRenderer>> SpritesOf(Transform& go) {
-    std::vector<Ref<SpriteRenderer>> out;
-    for (SpriteRenderer* r : go.sceneObject().GetComponentsInChildren<SpriteRenderer>(true)) out.emplace_back(r);
-    return out;
-}
-
 struct UiGraphics {
     std::vector<Ref<UIImage>> images;
     std::vector<Ref<UIText>> texts;
@@ -42,6 +32,25 @@ UiGraphics GraphicsOf(Transform& go) {
     for (UIImage* i : go.sceneObject().GetComponentsInChildren<UIImage>(true)) g.images.emplace_back(i);
     for (UIText* t : go.sceneObject().GetComponentsInChildren<UIText>(true)) g.texts.emplace_back(t);
     return g;
+}
+
+// Targets for the step routines: a value fixed at the start, or the current value of another
+// transform, whose loss ends the routine without a completion.
+template <class T>
+std::function<bool(T&)> FixedTarget(T value) {
+    return [value](T& out) {
+        out = value;
+        return true;
+    };
+}
+
+template <class T>
+std::function<bool(T&)> TrackedTarget(Ref<Transform> to, T (Transform::*read)() const) {
+    return [to, read](T& out) {
+        if (!to) return false;
+        out = (to.Get()->*read)();
+        return true;
+    };
 }
 
 }  // namespace
@@ -134,7 +143,7 @@ TransformItem* TransformItem::LerpColorUI(Transform* _go, float _colorTarget_a, 
 void TransformItem::SetColor(Transform* _go, float _colorTarget_a, float) {
     StopColorLerp();
     if (!_go) return;
-    const auto sprites = SpritesOf(*_go);
+    const auto sprites = SpritesIn(_go->sceneObject());
     if (sprites.empty()) {
         Log::Info(kNoColors, this);
         return;
@@ -160,7 +169,7 @@ Routine TransformItem::IeLerpMove(Ref<Transform> _from, std::function<bool(Vecto
     if (!_from || !target(to)) co_return;
     isInMoveNow = true;
     while (true) {
-        StepInPlane(*_from, to, _speed * Time::deltaTime());
+        StepInPlane(*_from, Vector2(to), _speed * Time::deltaTime());
         co_await EndOfFrame{};
         // A target or mover gone away ends the move without a completion.
         if (!_from || !target(to)) co_return;
@@ -170,18 +179,11 @@ Routine TransformItem::IeLerpMove(Ref<Transform> _from, std::function<bool(Vecto
 }
 
 Routine TransformItem::IeMoveToCorrectPlace(Ref<Transform> _from, Ref<Transform> _to, float _speed) {
-    return IeLerpMove(_from, [_to](Vector3& out) {
-        if (!_to) return false;
-        out = _to->position();
-        return true;
-    }, _speed);
+    return IeLerpMove(_from, TrackedTarget(_to, &Transform::position), _speed);
 }
 
 Routine TransformItem::IeMoveToCorrectPlace(Ref<Transform> _from, Vector3 _to, float _speed) {
-    return IeLerpMove(_from, [_to](Vector3& out) {
-        out = _to;
-        return true;
-    }, _speed);
+    return IeLerpMove(_from, FixedTarget(_to), _speed);
 }
 
 Routine TransformItem::IeGetOutOsScreenLeft(Ref<Transform> _from, float _speed) {
@@ -246,19 +248,11 @@ Routine TransformItem::IeRotateTo(Ref<Transform> _from, std::function<bool(Quate
 }
 
 Routine TransformItem::IeRotate(Ref<Transform> _from, Ref<Transform> _to, float _speed) {
-    return IeRotateTo(_from, [_to](Quaternion& out) {
-        if (!_to) return false;
-        out = _to->rotation();
-        return true;
-    }, _speed);
+    return IeRotateTo(_from, TrackedTarget(_to, &Transform::rotation), _speed);
 }
 
 Routine TransformItem::IeRotate(Ref<Transform> _from, Vector3 _to, float _speed) {
-    const Quaternion q = Quaternion::Euler(_to);
-    return IeRotateTo(_from, [q](Quaternion& out) {
-        out = q;
-        return true;
-    }, _speed);
+    return IeRotateTo(_from, FixedTarget(Quaternion::Euler(_to)), _speed);
 }
 
 Routine TransformItem::IeScaleTo(Ref<Transform> _from, std::function<bool(Vector3&)> target, float _speed) {
@@ -279,25 +273,18 @@ Routine TransformItem::IeScaleTo(Ref<Transform> _from, std::function<bool(Vector
 }
 
 Routine TransformItem::IeScale(Ref<Transform> _from, Ref<Transform> _to, float _speed) {
-    return IeScaleTo(_from, [_to](Vector3& out) {
-        if (!_to) return false;
-        out = _to->localScale();
-        return true;
-    }, _speed);
+    return IeScaleTo(_from, TrackedTarget(_to, &Transform::localScale), _speed);
 }
 
 Routine TransformItem::IeScale(Ref<Transform> _from, Vector3 _to, float _speed) {
-    return IeScaleTo(_from, [_to](Vector3& out) {
-        out = _to;
-        return true;
-    }, _speed);
+    return IeScaleTo(_from, FixedTarget(_to), _speed);
 }
 
 // --- colour ---------------------------------------------------------------------------------
 
 Routine TransformItem::IeLerpColor(Ref<Transform> _go, float _colorTarget_a, float _speed) {
     if (!_go) co_return;
-    const std::vector<Ref<SpriteRenderer>> sprites = SpritesOf(*_go);
+    const std::vector<Ref<SpriteRenderer>> sprites = SpritesIn(_go->sceneObject());
     if (sprites.empty()) {
         Log::Info(kNoColors, this);
         co_return;
@@ -325,7 +312,7 @@ Routine TransformItem::IeLerpColor(Ref<Transform> _go, float _colorTarget_a, flo
 
 Routine TransformItem::IeLerpColor(Ref<Transform> _go, Color _col, float _speed) {
     if (!_go) co_return;
-    const std::vector<Ref<SpriteRenderer>> sprites = SpritesOf(*_go);
+    const std::vector<Ref<SpriteRenderer>> sprites = SpritesIn(_go->sceneObject());
     if (sprites.empty()) {
         Log::Info(kNoColors, this);
         co_return;

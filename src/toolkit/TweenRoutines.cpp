@@ -7,34 +7,24 @@
 #include "platform/core/Log.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/UI.h"
+#include "toolkit/PlaneMotion.h"
 
 namespace StaticParams {
 
 using namespace dressup;
+using toolkit::kNoColors;
+using toolkit::PlaneDistance;
+using toolkit::SpritesIn;
+using toolkit::StepInPlane;
 
 namespace {
 
 constexpr float kPlaceTolerance = 0.005f;
 constexpr float kHomeTolerance = 0.05f;
-constexpr const char* kNoColors = "!!!!!!!!!!!!!!!! No Colors To Lerp";
-
-float PlaneDistance(Vector3 a, Vector3 b) { return Vector2::Distance(Vector2(a), Vector2(b)); }
-
-void StepPlane(Transform& tr, Vector3 goal, float t) {
-    const Vector2 p = Vector2::Lerp(Vector2(tr.position()), Vector2(goal), t);
-    tr.SetPosition({p.x, p.y, 0});
-}
-
-// Renderers are collected once, on the first run; Refs, because a sprite may go before the routine.
-std::vector<Ref<SpriteRenderer>> SpritesOf(SceneObject& go) {
-    std::vector<Ref<SpriteRenderer>> out;
-    for (SpriteRenderer* r : go.GetComponentsInChildren<SpriteRenderer>(true)) out.emplace_back(r);
-    return out;
-}
 
 Routine LerpSpriteAlpha(Ref<SceneObject> _go, float target, float speed, bool logEmpty) {
     if (!_go) co_return;
-    const std::vector<Ref<SpriteRenderer>> sprites = SpritesOf(*_go);
+    const std::vector<Ref<SpriteRenderer>> sprites = SpritesIn(*_go);
     if (sprites.empty()) {
         if (logEmpty) Log::Error(kNoColors, _go.Get());
         co_return;
@@ -103,7 +93,7 @@ Routine MoveToCorrectPlace(Ref<Transform> _from, Ref<Transform> _to) { return Mo
 Routine MoveToCorrectPlace(Ref<Transform> _from, Ref<Transform> _to, float _speed) {
     while (true) {
         if (!_from || !_to) co_return;
-        StepPlane(*_from, _to->position(), _speed * Time::deltaTime());
+        StepInPlane(*_from, Vector2(_to->position()), _speed * Time::deltaTime());
         co_await EndOfFrame{};
         if (!_from || !_to) co_return;
         if (PlaneDistance(_from->position(), _to->position()) <= kPlaceTolerance) co_return;
@@ -113,7 +103,7 @@ Routine MoveToCorrectPlace(Ref<Transform> _from, Ref<Transform> _to, float _spee
 Routine MoveToCorrectPlace(Ref<Transform> _from, Vector3 _to, float _speed) {
     while (true) {
         if (!_from) co_return;
-        StepPlane(*_from, _to, _speed * Time::deltaTime());
+        StepInPlane(*_from, Vector2(_to), _speed * Time::deltaTime());
         co_await EndOfFrame{};
         if (!_from || PlaneDistance(_from->position(), _to) <= kPlaceTolerance) co_return;
     }
@@ -140,7 +130,7 @@ Routine MoveBack(Ref<Transform> _objectToMove) {
     while (true) {
         if (!item) co_return;
         if (!item->defaultPosition) break;  // no home left: stop here rather than stay busy
-        StepPlane(item->transform(), item->defaultPosition->position(), 5.0f * Time::deltaTime());
+        StepInPlane(item->transform(), Vector2(item->defaultPosition->position()), 5.0f * Time::deltaTime());
         co_await EndOfFrame{};
         if (!item) co_return;
         if (!item->defaultPosition ||
@@ -179,7 +169,7 @@ Routine LerpColor(Ref<SceneObject> _go, float _colorTarget_a, float _speed) {
 
 Routine LerpColor(Ref<SceneObject> _go, Color _col, float _speed) {
     if (!_go) co_return;
-    const std::vector<Ref<SpriteRenderer>> sprites = SpritesOf(*_go);
+    const std::vector<Ref<SpriteRenderer>> sprites = SpritesIn(*_go);
     if (sprites.empty()) {
         Log::Error(kNoColors, _go.Get());
         co_return;

@@ -212,7 +212,8 @@ TEST_F(CharacterTest, LoadPutsOnCopiesOfTheMissingItemsWithoutWearingThem) {
     Item("Hair_1", DecType::Hair, {-3, 0});  // already in the scene
     fs::create_directories(tempDir() / "Characters");
     std::ofstream(OutfitFile()) << R"({"list_Clothes": [{"clothName": "Hair_1"}, {"clothName": "NoSuchItem"},
-                                       {"clothName": "BodyDress_1"}, {"clothName": "bodydress_2"}]})";
+                                       {"clothName": "BodyDress_1"}, {"clothName": "bodydress_2"},
+                                       {"clothName": "BodyDress_1"}]})";
     character->Load();
     EXPECT_THAT(Worn(), IsEmpty());  // shown, not worn
     SceneObject* dressSlot = character->sceneObject().FindChild("Slot_BodyDress");
@@ -224,6 +225,7 @@ TEST_F(CharacterTest, LoadPutsOnCopiesOfTheMissingItemsWithoutWearingThem) {
     // Drawn as a correct drop on that slot: just above the slot's sprites.
     EXPECT_EQ(dress->FindChild("Img")->GetComponent<SpriteRenderer>()->sortingOrder, 6);
     EXPECT_EQ(Named("Hair_1"), 1);       // no second copy of a scene item
+    EXPECT_EQ(Named("BodyDress_1"), 1);  // a name listed twice is put on once
     EXPECT_EQ(Named("NoSuchItem"), 0);   // unknown names are skipped
     EXPECT_EQ(Named("bodydress_2"), 0);  // names compare case-sensitively
     EXPECT_EQ(Named("BodyDress_2"), 0);

@@ -149,6 +149,22 @@ TEST_F(JsonDataTest, CorruptFilesAreLoggedKeptAsideAndGiveADefault) {
     }
 }
 
+// A second damaged file does not replace the first one kept; a file far larger than any record
+// is kept aside unread.
+TEST_F(JsonDataTest, EveryDamagedFileIsKeptUnderItsOwnNameAndHugeOnesAreNotRead) {
+    const std::string path = Root() + "/Characters/Character1.json";
+    const std::string huge = "{\"list_Clothes\": [" + std::string(2 << 20, ' ') + "]}";
+    const std::string texts[] = {"{", "[]", huge};
+    for (const std::string& t : texts) {
+        Write(path, t);
+        EXPECT_TRUE(JsonData::LoadFile<CharacterSavedParams>(path).list_Clothes.empty());
+    }
+    EXPECT_EQ(Read(path + ".corrupt"), "{");
+    EXPECT_EQ(Read(path + ".corrupt-2"), "[]");
+    EXPECT_EQ(Read(path + ".corrupt-3"), huge);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "more than a saved record can be"), 1);
+}
+
 TEST_F(JsonDataTest, AFailedWriteLeavesTheOldFileWhole) {
     const std::string path = Root() + "/Characters/Character1.json";
     ASSERT_TRUE(JsonData::Save(path, Outfit({"Old"})));

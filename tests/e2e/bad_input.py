@@ -82,6 +82,9 @@ def main():
         "ForgedOgg": scene({"name": "Music", "components": [{"type": "AudioSource", "clip": "Sounds/Forged",
                                                              "playOnAwake": True}]}),
         "CutWav": scene({"name": "Beep", "components": [{"type": "AudioSource", "clip": "Sounds/Cut"}]}),
+        "Outside": scene({"name": "Thief", "components": [
+            {"type": "SpriteRenderer", "sprite": "../../../../../../etc/hostname"},
+            {"type": "AudioSource", "clip": "/etc/hostname"}]}, {"template": "Templates/../../scenes/Ok"}),
         "ManyKeys": '{"objects": [{"name": "A", "components": [{"type": "Camera"'
                     + "".join(', "k%d": 1' % i for i in range(9999)) + "}]}]}",
     }
@@ -113,6 +116,7 @@ def main():
         ("scene that is not JSON", "NotJson", [], 2, "Scene NotJson: the file is not valid JSON (line 2, column 12"),
         ("template that holds itself", "SelfTemplate", [], 0, "template Templates/Two contains itself"),
         ("scene named in Latin-1, dumped", "Caf\xe9", ["--script", os.path.join(root, "dump.script")], 0, ""),
+        ("resource names that point outside the folder", "Outside", [], 0, "../../../../../../etc/hostname"),
         ("component with 9,999 unknown members", "ManyKeys", [], 0, "9899 more errors not shown"),
         ("picture claiming 16384x16384", "HugePicture", ["--offscreen"], 0, "larger than the 33554432 allowed"),
         ("OGG with a forged length", "ForgedOgg", [], 0, ""),

@@ -116,6 +116,17 @@ TEST_F(TextTranslatorTest, UnknownKeyGivesTheEmptyTextAndTheNextLookupStillWorks
     EXPECT_EQ(TextTranslator::Translate("Coins"), "") << "keys compare exactly";
 }
 
+// An entry `depth` elements deep, then one at the top level after the nesting closes.
+std::string Nested(std::size_t depth) {
+    std::string open, close;
+    for (std::size_t i = 0; i < depth; ++i) {
+        open += "<g>";
+        close += "</g>";
+    }
+    return kBom + "<Texts>" + open + "<text key=\"loading\" value=\"L\"/>" + close +
+           "<text key=\"coins\" value=\"C\"/></Texts>";
+}
+
 TEST_F(TextTranslatorTest, BadAssetsNeverBreakTheLookup) {
     struct Case {
         const char* what;
@@ -140,6 +151,8 @@ TEST_F(TextTranslatorTest, BadAssetsNeverBreakTheLookup) {
         {"duplicate key: the first wins",
          kBom + "<Texts><text key=\"loading\" value=\"L\"/><text key=\"loading\" value=\"M\"/></Texts>", "L", "",
          "appears twice"},
+        {"nested 200,000 deep: no stack overflow, and the entry after the nesting is read", Nested(200000), "L",
+         "C", nullptr},
         {"missing asset", "", "", "", "no text asset Texts/English"},
         {"empty file", kBom, "", "", "not readable XML"},
     };

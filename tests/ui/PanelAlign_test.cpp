@@ -238,8 +238,10 @@ TEST_F(PanelTest, ClassLevelOperationsFindActivePanelsByName) {
     off.currentPanelState = PState::shownNow;
     Run(1);
 
+    EXPECT_NE(ui->children().back(), &colors.transform());
     EXPECT_EQ(PanelAlign::ShowPanel("Colors"), &colors);
     EXPECT_EQ(colors.currentPanelState, PState::show);
+    EXPECT_EQ(ui->children().back(), &colors.transform()) << "a shown panel becomes the last sibling";
     EXPECT_EQ(PanelAlign::ShowPanel("Backrounds"), nullptr) << "inactive panels are not searched";
     EXPECT_EQ(PanelAlign::ShowPanel("colors"), nullptr) << "names match exactly";
     EXPECT_EQ(Log::Count(LogLevel::Error, "Панель с таким именем не найдена: colors"), 1);

@@ -34,6 +34,7 @@ CHARACTER_Y = -0.45
 CHARACTER_SCALE = 0.85
 PANEL_ITEM_SIZE = (1.7, 1.4)
 PANEL_ITEM_STEP = 1.5
+SCROLL_SIZE = (1.9, 6.3)
 
 INK = "#4A3B5C"
 WHITE = "#FFFFFF"
@@ -296,14 +297,16 @@ def clothing_panel(scene_name, char, slot, info, character_path):
             kids.append(badge(f"ImageCoin_{item['name']}", price))
         if "editable" in item:
             comps.append(comp("DrawableItem"))
-        items.append(obj(item["name"], (0, 0, 0), comps, kids))
+        # The transform starts where the layout puts it: an item's home marker is made on creation,
+        # before the first layout.
+        items.append(obj(item["name"], (0, y, 0), comps, kids))
     n = len(items)
     base = f"UI/Panel_{slot}/Panel_{slot}_Canvas/Scroll_{slot}"
     scroll = obj(f"Scroll_{slot}", (0, 0, 0), [
-        rect((1.9, 6.3)), image(color=CLEAR, preserve=False),
+        rect(SCROLL_SIZE), image(color=CLEAR, preserve=False),
         comp("ScrollView", horizontal=False, vertical=True, content=f"{base}/Content_{slot}",
              movementType=1, elasticity=0.1, inertia=True, decelerationRate=0.135)], [
-        obj(f"Content_{slot}", (0, 0, 0), [
+        obj(f"Content_{slot}", (0, SCROLL_SIZE[1] / 2, 0), [
             rect((1.9, 0.2 + n * PANEL_ITEM_STEP), (0, 0), anchor=(0.5, 1), pivot=(0.5, 1))], items)])
     canvas = world_canvas(f"Panel_{slot}_Canvas", (2.0, 6.6), 5, px=False, children=[scroll])
     return panel(f"Panel_{slot}", RIGHT, HIDE, 0.1, "Sprites/UI/Panel_Side", (1.0, 0.97), canvas,
@@ -393,7 +396,7 @@ def modal_canvas():
                                         comp("Animator", controller="Animations/LevelCompleteAppear")], [
             obj("LevelWindow", (0, 0, 0), [rect((540, 540)), image("Sprites/UI/Window_LevelComplete")], [
                 obj("TextLevel", (0, 0, 0), [rect((360, 60), (0, 47)), text("Level: 0", 34, INK)]),
-                obj("TextCoinsCollected", (0, 0, 0), [rect((300, 56), (14, -27)), text("0 Collected!", 30, INK)]),
+                obj("TextCoinsCollected", (0, 0, 0), [rect((260, 56), (40, -27)), text("0 Collected!", 30, INK)]),
                 button("ButtonNextLevel", "ButtonNextLevel", "Button_Next", (110, 119), (0, -150))])])])
     video = full("PanelRewardedVideo", [comp("PanelRewardedVideo")], [
         full("PanelRewardedVideo_Obj", [image(color=DIM, preserve=False),
@@ -431,11 +434,15 @@ def game_scene(char_name, ch):
                       bgs)
     character = character_object(char_name, ch, (0, CHARACTER_Y, 0), CHARACTER_SCALE)
     bonus_area = obj("BonusArea", (-3.4, -0.6, 0), [comp("BoxCollider2D", size=[2.2, 4.0], isTrigger=True)])
+    # The first point the bonus target walks to; without one it would head for the world origin,
+    # right over the character's face.
+    wander_point = obj("BonusWanderPoint", (-3.4, 0.6, 0))
     bonus = obj("BonusTarget", (-3.4, -0.6, 0), [
         sprite("Sprites/Bonus/Target_Base", "Items", 0),
         comp("BoxCollider2D", size=[2.2, 2.2]),
         comp("Superchance", moneyReward=1, isUseRotate=True),
-        comp("SuperchanceMovement", moveSpeed=1, turnSpeed=1.5, areaCollider="BonusArea"),
+        comp("SuperchanceMovement", moveSpeed=1, turnSpeed=1.5, areaCollider="BonusArea",
+             trTarget="BonusWanderPoint"),
         comp("Animator", controller="Animations/BonusShine"),
         comp("SuperchanceAnim", superchance="BonusTarget", multiplyer=1)], [
         obj("obj2", (0, 0, 0), [sprite("Sprites/Bonus/Target_Spinner", "Items", 1)]),
@@ -453,7 +460,8 @@ def game_scene(char_name, ch):
     cam = camera([comp("CameraController", moveAllowed=True, speedMove=0.1, speedScale=1),
                   comp("CameraObserve", Borders="Backgrounds/BG_1", onlyXScroll=False, enabled=False)])
     # Managers last: they collect the scene's panels, priced items, pencils and items on creation.
-    return {"objects": [cam, backgrounds, character, bonus_area, bonus, ui, modal_canvas(), controllers_obj]}
+    return {"objects": [cam, backgrounds, character, bonus_area, wander_point, bonus, ui, modal_canvas(),
+                        controllers_obj]}
 
 
 def map_scene(geo):

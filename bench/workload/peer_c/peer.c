@@ -144,6 +144,16 @@ int main(int argc, char **argv) {
     printf("{\"startup_ms\": %.3f, \"frame_ms_mean\": %.4f, \"frame_ms_p99\": %.4f, \"total_s\": %.3f, \"frames\": %d, "
            "\"hits\": %lld, \"checksum\": %.1f}\n", startup, sum / frames, ms[(int)ceil(0.99 * frames) - 1], total, frames,
            hits, chk);
+    /* After the figures: released so a leak checker hears only of real leaks. */
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    if (music) Mix_FreeMusic(music);
+    for (int i = 0; i < 20; i++) if (sfx[i]) Mix_FreeChunk(sfx[i]);
+    for (int i = 0; i < 64; i++) SDL_DestroyTexture(items[i]);
+    for (int i = 0; i < 3; i++) SDL_DestroyTexture(bg[i]);
+    SDL_DestroyTexture(chr);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
     Mix_CloseAudio();
     SDL_Quit();
     return 0;

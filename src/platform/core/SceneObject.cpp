@@ -1,6 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -35,21 +36,31 @@ void SceneObject::SetActive(bool on) {
 }
 
 void SceneObject::RefreshActiveInHierarchy() {
+    // Flags first for the whole subtree, then the hooks in tree order: a component that looks at
+    // its active descendants when it is enabled finds them active.
+    std::vector<SceneObject*> changed;
+    CollectActiveChanges(changed);
+    if (changed.empty()) return;
+    const bool now = changed.front()->activeInHierarchy_;
+    Engine& e = Engine::Get();
+    for (SceneObject* o : changed) {
+        if (o->constructing_ || o->destroying_) continue;
+        // Index loops: a hook may add components or children.
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            if (o->activeInHierarchy_ != now) break;  // a hook flipped it back
+            if (now) e.ActivateComponent(*o->components_[i]);
+            else e.DeactivateComponent(*o->components_[i]);
+        }
+    }
+}
+
+void SceneObject::CollectActiveChanges(std::vector<SceneObject*>& changed) {
     const Transform* p = transform_.parent();
     const bool now = activeSelf_ && (!p || p->sceneObject().activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    if (!constructing_ && !destroying_) {
-        Engine& e = Engine::Get();
-        // Index loops: a hook may add components or children.
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            if (activeInHierarchy_ != now) return;  // a hook flipped us back
-            if (now) e.ActivateComponent(*components_[i]);
-            else e.DeactivateComponent(*components_[i]);
-        }
-    }
-    const auto kids = transform_.children();
-    for (Transform* c : kids) c->sceneObject().RefreshActiveInHierarchy();
+    changed.push_back(this);
+    for (Transform* c : transform_.children()) c->sceneObject().CollectActiveChanges(changed);
 }
 
 void SceneObject::OnParentChanged() {

@@ -115,6 +115,7 @@ private:
     int RootSiblingIndex() const;
     void SetRootSiblingIndex(int index);
     void RefreshActiveInHierarchy();
+    void CollectActiveChanges(std::vector<SceneObject*>& changed);
 
     Transform transform_{*this};
     Scene* scene_;

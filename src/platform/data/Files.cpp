@@ -230,6 +230,14 @@ bool FileExists(const std::string& path) {
     return !path.empty() && fs::is_regular_file(path, ec);
 }
 
+std::optional<std::uint64_t> FileSize(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
+    const auto size = fs::file_size(path, ec);
+    if (ec) return std::nullopt;
+    return static_cast<std::uint64_t>(size);
+}
+
 std::optional<std::string> ReadAllText(const std::string& path) { return ReadAll<std::string>(path); }
 std::optional<std::string> ReadAllText(const std::string& path, std::string& error) {
     return ReadAll<std::string>(path, &error);

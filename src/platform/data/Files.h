@@ -35,6 +35,8 @@ std::optional<std::vector<std::string>> ListFiles(const std::string& folder);
 std::optional<std::vector<std::string>> ListFolders(const std::string& folder);
 
 bool FileExists(const std::string& path);
+// The size in bytes of a file; nothing when it is missing or not a file.
+std::optional<std::uint64_t> FileSize(const std::string& path);
 // The whole file; nothing when it is missing (silently) or unreadable (logged).
 std::optional<std::string> ReadAllText(const std::string& path);
 // Same, but an I/O failure is described in `error` instead of logged (for callers that write

@@ -84,26 +84,35 @@ PngInfo ReadPngInfo(std::span<const std::uint8_t> bytes) {
 
 namespace {
 
-// Sums of one output row's blocks: alpha-weighted colour and alpha, per output pixel.
+// Sums of one output row's blocks: alpha-weighted colour and alpha, per output pixel (a block
+// of at most 16 x 16 pixels of 255 x 255 fits 32 bits).
 struct ShrinkRow {
-    std::vector<std::uint64_t> sums;  // r*a, g*a, b*a, a for each output pixel
+    std::vector<std::uint32_t> sums;  // r*a, g*a, b*a, a for each output pixel
     void Add(const std::uint8_t* row, int width, int shrink) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
-            std::uint64_t* s = &sums[static_cast<std::size_t>(x / shrink) * 4];
-            const std::uint64_t a = p[3];
-            s[0] += p[0] * a;
-            s[1] += p[1] * a;
-            s[2] += p[2] * a;
+        std::uint32_t* s = sums.data();
+        for (int x0 = 0; x0 < width; x0 += shrink, s += 4) {
+            const int x1 = std::min(width, x0 + shrink);
+            std::uint32_t r = 0, g = 0, b = 0, a = 0;
+            for (const std::uint8_t* p = row + static_cast<std::size_t>(x0) * 4; p < row + static_cast<std::size_t>(x1) * 4;
+                 p += 4) {
+                const std::uint32_t pa = p[3];
+                r += p[0] * pa;
+                g += p[1] * pa;
+                b += p[2] * pa;
+                a += pa;
+            }
+            s[0] += r;
+            s[1] += g;
+            s[2] += b;
             s[3] += a;
         }
     }
     // Writes the averages of blocks holding `rows` source rows, then starts afresh.
     void Flush(std::uint8_t* out, int width, int outWidth, int shrink, int rows) {
         for (int ox = 0; ox < outWidth; ++ox) {
-            std::uint64_t* s = &sums[static_cast<std::size_t>(ox) * 4];
+            std::uint32_t* s = &sums[static_cast<std::size_t>(ox) * 4];
             const int cols = std::min(shrink, width - ox * shrink);
-            const std::uint64_t count = static_cast<std::uint64_t>(cols) * static_cast<std::uint64_t>(rows);
+            const std::uint32_t count = static_cast<std::uint32_t>(cols) * static_cast<std::uint32_t>(rows);
             std::uint8_t* o = out + static_cast<std::size_t>(ox) * 4;
             if (s[3] == 0) {
                 o[0] = o[1] = o[2] = o[3] = 0;
@@ -137,7 +146,7 @@ Image DecodePng(std::span<const std::uint8_t> bytes, int shrink) {
         err = spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
         const int outW = ShrunkSide(width, shrink), outH = ShrunkSide(height, shrink);
         std::vector<std::uint8_t> row(size / static_cast<std::size_t>(height));
-        ShrinkRow acc{std::vector<std::uint64_t>(static_cast<std::size_t>(outW) * 4, 0)};
+        ShrinkRow acc{std::vector<std::uint32_t>(static_cast<std::size_t>(outW) * 4, 0)};
         if (!err) image.rgba.resize(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH) * 4);
         for (int y = 0; y < height && !err; ++y) {
             err = spng_decode_row(ctx.get(), row.data(), row.size());
@@ -170,7 +179,7 @@ Image DecodePng(std::span<const std::uint8_t> bytes, int shrink) {
         // Interlaced: the passes need the whole picture; shrink it afterwards.
         const int outW = ShrunkSide(width, shrink), outH = ShrunkSide(height, shrink);
         std::vector<std::uint8_t> out(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH) * 4);
-        ShrinkRow acc{std::vector<std::uint64_t>(static_cast<std::size_t>(outW) * 4, 0)};
+        ShrinkRow acc{std::vector<std::uint32_t>(static_cast<std::size_t>(outW) * 4, 0)};
         const std::size_t stride = static_cast<std::size_t>(width) * 4;
         for (int y = 0; y < height; ++y) {
             acc.Add(&image.rgba[static_cast<std::size_t>(y) * stride], width, shrink);

@@ -293,7 +293,7 @@ bool ReadFloats(const ordered_json& j, float* out, std::size_t minCount, std::si
         return false;
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
+        if (!j[i].is_number() || !FitsFloat<float>(j[i])) {
             ctx.Error(std::string("expected ") + expected + ", found " + JsonExcerpt(j));
             return false;
         }

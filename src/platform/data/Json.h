@@ -130,6 +130,12 @@ template <class T> struct IsOptional : std::false_type {};
 template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 template <class> inline constexpr bool kUnsupported = false;
 
+// True when the number is finite as a T (a float of 1e39 is not).
+template <class T>
+bool FitsFloat(const ordered_json& j) {
+    return std::fabs(j.get<double>()) <= static_cast<double>(std::numeric_limits<T>::max());
+}
+
 template <class Int>
 bool ReadInteger(const ordered_json& j, Int& value, JsonReadContext& ctx) {
     if (j.is_number_integer() || j.is_number_unsigned()) {
@@ -312,6 +318,11 @@ struct JsonCodec {
             return json_detail::ReadInteger(j, value, ctx);
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!j.is_number()) return Mismatch("a number", j, ctx);
+            // Beyond the type's range it would become infinity, which a file cannot hold.
+            if (!json_detail::FitsFloat<T>(j)) {
+                ctx.Error("value " + JsonExcerpt(j) + " is out of range");
+                return false;
+            }
             value = static_cast<T>(j.get<double>());
             return true;
         } else if constexpr (std::is_same_v<T, std::string>) {
@@ -404,7 +415,7 @@ struct JsonCodec<Quaternion> {
     static void Write(ordered_json& out, const Quaternion& q, JsonWriteContext& ctx) { JsonWriteFields(out, q, ctx); }
     static bool Read(const ordered_json& j, Quaternion& q, JsonReadContext& ctx) {
         if (j.is_object()) return JsonReadFields(j, q, ctx);
-        if (j.is_number()) {
+        if (j.is_number() && json_detail::FitsFloat<float>(j)) {
             q = Quaternion::Euler(0, 0, j.get<float>());
             return true;
         }

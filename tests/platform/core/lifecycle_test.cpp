@@ -69,6 +69,24 @@ TEST_F(LifecycleTest, InactiveObjectGetsNoHooksUntilActivated) {
                                               "kid:Frame", "kid:AfterFrame"));
 }
 
+// Counts, when it is created, the active objects below it (as an item strip counts its items).
+class StripItem : public Component {};
+class ChildCounter : public Component {
+public:
+    int seen = -1;
+    void OnCreate() override { seen = static_cast<int>(sceneObject().GetComponentsInChildren<StripItem>().size()); }
+};
+
+TEST_F(LifecycleTest, ActivatingAParentMarksItsSubtreeActiveBeforeAnyHookRuns) {
+    SceneObject& parent = engine().CreateObject("strip");
+    parent.SetActive(false);
+    auto& counter = parent.AddComponent<ChildCounter>();
+    engine().CreateObject("a", &parent.transform()).AddComponent<StripItem>();
+    engine().CreateObject("b", &parent.transform()).AddComponent<StripItem>();
+    parent.SetActive(true);
+    EXPECT_EQ(counter.seen, 2) << "both items are active when the strip's OnCreate runs";
+}
+
 TEST_F(LifecycleTest, DisabledComponentGetsNoFrameButKeepsItsObjectsOthers) {
     SceneObject& o = engine().CreateObject("o");
     auto& a = o.AddComponent<Recorder>();

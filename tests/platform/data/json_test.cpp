@@ -249,6 +249,38 @@ TEST(Json, IntegerRangesAreChecked) {
     EXPECT_EQ(v.i64, 3);
 }
 
+// A number too large for a float would read as infinity and be written as null, which the next
+// read refuses: the saved file would be lost on its second load.
+TEST(Json, FloatsBeyondTheirRangeAreRefusedAndKeepDefaults) {
+    struct Case { const char* json; const char* badPath; };
+    const Case cases[] = {
+        {R"({"color": {"r": 1, "g": 1e39}})", "color.g"},
+        {R"({"pair": [0, -1e39]})", "pair[1]"},
+        {R"({"position": [1e39, 0, 0]})", "position"},
+        {R"({"offset": [0, 1e300]})", "offset"},
+        {R"({"rotation": 1e39})", "rotation"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Outfit v;
+        JsonReadContext ctx;
+        EXPECT_FALSE(FromJsonText(c.json, v, ctx));
+        ASSERT_EQ(ctx.issues.size(), 1u);
+        EXPECT_EQ(ctx.issues[0].path, c.badPath);
+        EXPECT_EQ(v.color.g, 0.0f);
+        EXPECT_EQ(v.pair[1], 0.0f);
+        EXPECT_EQ(v.position.x, 0.0f);
+        Outfit back;
+        JsonReadContext again;
+        EXPECT_TRUE(FromJsonText(ToJsonText(v), back, again)) << again.Describe();
+    }
+    Outfit v;
+    JsonReadContext ctx;
+    EXPECT_TRUE(FromJsonText(R"({"color": {"r": 3.4e38, "g": -3.4e38, "b": 1e-50}})", v, ctx)) << ctx.Describe();
+    EXPECT_EQ(v.color.r, 3.4e38f);
+    EXPECT_EQ(v.color.b, 0.0f);
+}
+
 TEST(Json, MissingMembersKeepDefaultsSilently) {
     Outfit o = Sample();
     JsonReadContext ctx;

@@ -166,6 +166,12 @@ std::size_t FramePainter::ScaledKeyHash::operator()(const ScaledKey& k) const {
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
+std::size_t FramePainter::TintKeyHash::operator()(const TintKey& k) const {
+    std::uint64_t h = ScaledKeyHash()(k.view);
+    for (std::uint16_t v : {k.tr, k.tg, k.tb, k.ta}) h = (h ^ v) * 0x100000001B3ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
 FramePainter::FramePainter(int threads) : raster_(threads), textures_(&raster_) { ops_.reserve(1024); }
 
 void FramePainter::Prepare(const DrawList& list) {
@@ -205,6 +211,42 @@ const PixelImage* FramePainter::Scaled(std::uint64_t imageKey, const PixelImage&
     scaled_.emplace(key, std::move(entry));
     c.frames = 0;
     return out;
+}
+
+const PixelImage* FramePainter::TintedCopy(const ScaledKey& view, const PixelImage& image, const RasterOp& op) {
+    const TintKey key{view, op.tr, op.tg, op.tb, op.ta};
+    auto it = tinted_.find(key);
+    if (it != tinted_.end()) {
+        it->second->lastUsed = frame_;
+        return &it->second->image;
+    }
+    // Only a tint that stays put gets a copy; a fading one is applied pixel by pixel.
+    TintCandidate& c = tintCandidates_[TintKeyHash()(key) % tintCandidates_.size()];
+    if (c.key == key && c.frames > 0) {
+        if (c.lastFrame + 1 == frame_) ++c.frames;
+        else if (c.lastFrame != frame_) c.frames = 1;
+    } else {
+        c.key = key;
+        c.frames = 1;
+    }
+    c.lastFrame = frame_;
+    if (c.frames < 2) return nullptr;
+    auto entry = std::make_unique<ScaledEntry>();
+    PixelImage& out = entry->image;
+    out.width = image.width;
+    out.height = image.height;
+    out.rowFirst = image.rowFirst;
+    out.rowEnd = image.rowEnd;
+    out.rowBase = image.rowBase;
+    out.pixels.resize(image.pixels.size());
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) out.pixels[i] = TintPixel(image.pixels[i], op);
+    out.AnalyseSpans();  // the tint may have made opaque pixels see-through
+    entry->lastUsed = frame_;
+    ++tintedBuilds_;
+    const PixelImage* result = &out;
+    tinted_.emplace(key, std::move(entry));
+    c.frames = 0;
+    return result;
 }
 
 void FramePainter::AddImage(const DrawCommand& cmd, const PixelImage& base, std::uint64_t imageKey, Rect source,
@@ -249,6 +291,16 @@ void FramePainter::AddImage(const DrawCommand& cmd, const PixelImage& base, std:
     }
     op.image = view;
     op.sx = vx, op.sy = vy, op.sw = vw, op.sh = vh;
+    if (!(op.tr == 256 && op.tg == 256 && op.tb == 256 && op.ta == 256)) {
+        const ScaledKey viewKey = view == &base ? ScaledKey{imageKey, 0, 0, 0, 0, 0, 0}
+                                                : ScaledKey{imageKey, static_cast<int>(isx), static_cast<int>(isy),
+                                                            static_cast<int>(isw), static_cast<int>(ish),
+                                                            static_cast<int>(dw), static_cast<int>(dh)};
+        if (const PixelImage* t = TintedCopy(viewKey, *view, op)) {
+            op.image = t;
+            op.tr = op.tg = op.tb = op.ta = 256;
+        }
+    }
 
     const bool axisAligned = std::fabs(t.b) < 1e-4f && std::fabs(t.c) < 1e-4f && t.a > 0 && t.d > 0;
     if (axisAligned && std::lround(vw) == dw && std::lround(vh) == dh && vw == std::floor(vw) && vh == std::floor(vh) &&
@@ -373,6 +425,10 @@ void FramePainter::Paint(const DrawList& list, int width, int height) {
             if (it->second->lastUsed + kScaledKeepFrames < frame_) it = scaled_.erase(it);
             else ++it;
         }
+        for (auto it = tinted_.begin(); it != tinted_.end();) {
+            if (it->second->lastUsed + kScaledKeepFrames < frame_) it = tinted_.erase(it);
+            else ++it;
+        }
         text_.Evict(frame_, kTextKeepFrames);
     }
 }
@@ -397,7 +453,7 @@ void FramePainter::CopyRgba(std::vector<std::uint8_t>& out) const {
 }
 
 PaintStats FramePainter::stats() const {
-    return {frame_, textures_.uploads(), scaledBuilds_, text_.renders()};
+    return {frame_, textures_.uploads(), scaledBuilds_, tintedBuilds_, text_.renders()};
 }
 
 }  // namespace dressup::sdl

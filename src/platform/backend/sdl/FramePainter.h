@@ -1,7 +1,9 @@
 // FramePainter: draws a DrawList on the CPU (offscreen frames, screenshots of the window).
 // Textures are converted once (keyed by Texture::id()); images drawn at a steady size for two
 // frames in a row get a resampled copy at that size, so most sprites are drawn 1:1 by copying
-// spans; texts come from the TextCache. A warm frame allocates nothing.
+// spans; an image drawn with the same tint for two frames in a row gets a tinted copy, so a
+// steady tint costs nothing per pixel; texts come from the TextCache. A warm frame allocates
+// nothing.
 #pragma once
 
 #include <array>
@@ -26,6 +28,7 @@ struct PaintStats {
     std::uint64_t frames = 0;
     std::uint64_t textureUploads = 0;  // textures converted for drawing (once each)
     std::uint64_t scaledBuilds = 0;    // resampled copies made
+    std::uint64_t tintedBuilds = 0;    // tinted copies made
     std::uint64_t textRenders = 0;     // texts rendered by SDL_ttf
 };
 
@@ -113,6 +116,10 @@ public:
 private:
     const PixelImage* Scaled(std::uint64_t imageKey, const PixelImage& base, int sx, int sy, int sw, int sh, int dw,
                              int dh);
+    struct ScaledKey;
+    // The view (a base image or a scaled copy, named by `view`) tinted by the op's factors, once
+    // the same tint has been asked for two frames in a row; null until then.
+    const PixelImage* TintedCopy(const ScaledKey& view, const PixelImage& image, const RasterOp& op);
     void AddImage(const DrawCommand& cmd, const PixelImage& base, std::uint64_t imageKey, Rect source,
                   const Affine2& quad, int maskSlot, bool outsideMask);
 
@@ -133,18 +140,34 @@ private:
         std::uint64_t lastFrame = 0;
         int frames = 0;
     };
+    struct TintKey {
+        ScaledKey view;
+        std::uint16_t tr = 0, tg = 0, tb = 0, ta = 0;
+        bool operator==(const TintKey&) const = default;
+    };
+    struct TintKeyHash {
+        std::size_t operator()(const TintKey& k) const;
+    };
+    struct TintCandidate {
+        TintKey key;
+        std::uint64_t lastFrame = 0;
+        int frames = 0;
+    };
 
     SoftRaster raster_;
     TextCache text_;
     TextureImages textures_;
     std::unordered_map<ScaledKey, std::unique_ptr<ScaledEntry>, ScaledKeyHash> scaled_;
     std::array<Candidate, 512> candidates_{};
+    std::unordered_map<TintKey, std::unique_ptr<ScaledEntry>, TintKeyHash> tinted_;
+    std::array<TintCandidate, 256> tintCandidates_{};
     std::vector<RasterOp> ops_;
     std::vector<const Texture*> unready_;
     std::array<int, SoftRaster::kMaskSlots> slotMask_{};  // maskId per slot, 0 = free
     std::array<bool, SoftRaster::kMaskSlots> slotUsed_{};
     std::uint64_t frame_ = 0;
     std::uint64_t scaledBuilds_ = 0;
+    std::uint64_t tintedBuilds_ = 0;
     bool loggedMaskSlots_ = false;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +15,8 @@
 #include "platform/backend/sdl/SdlMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/Files.h"
+#include "platform/data/ImageFile.h"
 #include "platform/data/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderModel.h"
@@ -41,16 +42,15 @@ void Fail(const std::string& message) {
 std::unique_ptr<Backend> CreateSdlBackend() { return std::make_unique<SdlBackend>(); }
 
 bool SavePngRgba(const std::string& path, const std::uint8_t* rgba, int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        Log::Error("Screenshot " + path + ": " + SDL_GetError());
+    // Encoded by the engine's own PNG code, so SDL_image (and the image libraries it brings in at
+    // start-up) is not needed to run.
+    std::string error;
+    const std::vector<std::uint8_t> png = EncodePng(rgba, width, height, error);
+    if (png.empty()) {
+        Log::Error("Screenshot " + path + ": " + (error.empty() ? std::string("cannot encode PNG") : error));
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) Log::Error("Screenshot " + path + ": could not be written (" + IMG_GetError() + ")");
-    SDL_FreeSurface(surface);
-    return ok;
+    return Files::WriteAllBytes(path, png);  // logs its own line on failure
 }
 
 SdlBackend::SdlBackend() = default;
@@ -278,7 +278,7 @@ void SdlBackend::PrepareTextures(const std::vector<const Texture*>& now, const s
 std::uint64_t SdlBackend::uploads() const {
     if (!painter_) return 0;
     const sdl::PaintStats s = painter_->stats();
-    return s.textureUploads + s.scaledBuilds + s.textRenders;
+    return s.textureUploads + s.scaledBuilds + s.tintedBuilds + s.textRenders;
 }
 
 void SdlBackend::RemoveRenderHook() {

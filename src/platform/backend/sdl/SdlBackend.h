@@ -80,7 +80,7 @@ public:
     // across the drawing threads before this returns, `later` on a worker thread while the
     // frames run (a frame that needs one first waits for that one only).
     void PrepareTextures(const std::vector<const Texture*>& now, const std::vector<const Texture*>& later = {});
-    // Textures converted, resampled copies made and texts rendered so far.
+    // Textures converted, resampled and tinted copies made and texts rendered so far.
     std::uint64_t uploads() const;
 
 private:

@@ -77,6 +77,8 @@ inline void ScanRow(const RasterOp& op, int y, int xa, int xb, Fn&& fn) {
 
 }  // namespace
 
+std::uint32_t TintPixel(std::uint32_t pixel, const RasterOp& op) { return Tinted(pixel, op); }
+
 void PixelImage::Analyse() {
     const std::size_t rows = static_cast<std::size_t>(std::max(height, 0));
     rowFirst.assign(rows, 0);

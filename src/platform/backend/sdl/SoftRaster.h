@@ -78,6 +78,9 @@ struct RasterOp {
     bool addToMask = false;                // MaskBegin: add the shape to the mask's earlier ones
 };
 
+// A premultiplied pixel times the op's tint factors (what drawing does to each pixel).
+std::uint32_t TintPixel(std::uint32_t pixel, const RasterOp& op);
+
 class SoftRaster {
 public:
     // threads = 0 picks DefaultThreads(); 1 draws on the calling thread only.

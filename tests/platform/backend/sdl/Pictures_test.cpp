@@ -170,6 +170,48 @@ TEST_F(PicturesTest, RowsWithGapsDrawEveryVisiblePixelAndLeaveTheGapsAlone) {
     }
 }
 
+// A steady tint is drawn from a tinted copy after its second frame, a changing one pixel by
+// pixel; either way every frame shows what tinting each pixel as it is drawn shows.
+TEST_F(PicturesTest, ASteadyTintGetsATintedCopyThatDrawsTheSamePixels) {
+    const Texture tex("disc", 24, 18, Rgba(24, 18, Disc));
+    const Texture back("back", 2, 2, Rgba(2, 2, [](int x, int y) { return Px{static_cast<std::uint8_t>(90 * x), 40, static_cast<std::uint8_t>(120 * y), 255}; }));
+    struct Case {
+        const char* name;
+        float w, h;        // drawn size: 1:1 and scaled (a copy of the scaled copy)
+        bool fading;       // the tint changes every frame
+        std::uint64_t copies;
+    };
+    for (const Case& c : {Case{"steady 1:1", 24, 18, false, 1}, Case{"steady scaled", 36, 27, false, 1},
+                          Case{"fading", 24, 18, true, 0}}) {
+        SCOPED_TRACE(c.name);
+        const auto listAt = [&](int frame, bool tint) {
+            DrawList list;
+            list.clearColor = Color::Black();
+            DrawCommand tinted = Image(tex, 3, 2, c.w, c.h);
+            if (tint) tinted.color = {1.0f, 0.6f, 0.3f, c.fading ? 0.9f - 0.1f * static_cast<float>(frame) : 0.5f};
+            list.commands = {Image(back, 0, 0, 48, 36), tinted};
+            return list;
+        };
+        // The reference has the same scaled copy (two untinted frames make it) but never a
+        // tinted one: a frame without the picture between its frames keeps the tint unsteady.
+        sdl::FramePainter painter(1), reference(1);
+        DrawList nothing;
+        reference.Paint(listAt(0, false), 48, 36);
+        reference.Paint(listAt(0, false), 48, 36);
+        painter.Paint(listAt(0, false), 48, 36);
+        painter.Paint(listAt(0, false), 48, 36);
+        for (int frame = 0; frame < 5; ++frame) {
+            const DrawList list = listAt(frame, true);
+            painter.Paint(list, 48, 36);
+            reference.Paint(nothing, 48, 36);
+            reference.Paint(list, 48, 36);
+            ASSERT_EQ(Frame(painter), Frame(reference)) << "frame " << frame;
+        }
+        EXPECT_EQ(reference.stats().tintedBuilds, 0u);
+        EXPECT_EQ(painter.stats().tintedBuilds, c.copies);
+    }
+}
+
 TEST_F(PicturesTest, ATextureWhosePixelsWereTakenDrawsTheSameAgain) {
     const std::vector<std::uint8_t> rgba = Rgba(24, 18, Disc);
     auto tex = FileTexture("disc", 24, 18, rgba);

@@ -178,6 +178,34 @@ TEST_F(SoundTest, LongClipsStreamAndASecondOneReplacesTheFirst) {
     EXPECT_EQ(0, heard.TailPeak(0.2)) << "silence after the stop";
 }
 
+// A long clip the game decoded ahead plays from its samples, not from the one music stream: a
+// streamed clip started after it leaves it playing.
+TEST_F(SoundTest, ALongClipDecodedAheadPlaysFromItsSamples) {
+    const AudioClip music("music", SineWav(AudioClip::kStreamSeconds + 1, 22050, 0.5));
+    const AudioClip other("other", SineWav(AudioClip::kStreamSeconds + 1, 22050, 0.25, 660));
+    ASSERT_TRUE(music.streamed());
+    ASSERT_FALSE(music.Samples().empty());
+    Heard heard = Capture("decoded.raw", [&](AudioDevice& device) {
+        const AudioDevice::Voice first = device.Play(music, 1, true);
+        ASSERT_NE(0u, first);
+        Sleep(0.3);
+        EXPECT_TRUE(device.IsPlaying(first));
+        EXPECT_GT(device.Position(first), 0.1);
+        const AudioDevice::Voice second = device.Play(other, 1, false);
+        ASSERT_NE(0u, second);
+        EXPECT_TRUE(device.IsPlaying(first)) << "not on the stream the second one took";
+        EXPECT_TRUE(device.IsPlaying(second));
+        Sleep(0.2);
+        device.Stop(first);
+        device.Stop(second);
+        EXPECT_FALSE(device.IsPlaying(first));
+        Sleep(0.3);
+    });
+    ASSERT_GT(heard.rate, 0);
+    EXPECT_GT(heard.LoudRms(), 2000) << "the decoded clip was heard";
+    EXPECT_EQ(0, heard.TailPeak(0.2)) << "silence after the stop";
+}
+
 TEST_F(SoundTest, UnreadableClipPlaysAsNothingWithOneLogLine) {
     const AudioClip broken("broken", std::vector<unsigned char>{'n', 'o', 'p', 'e'});
     Log::ClearHistory();

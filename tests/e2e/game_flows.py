@@ -1,0 +1,264 @@
+#!/usr/bin/env python3
+"""The game loop as a player plays it: each flow runs its play script (tests/e2e/game/NAME.script)
+headless on a fresh data folder prepared with the flow's preferences and files, then checks the
+dumps the script wrote, the data folder and the log.
+Usage: game_flows.py DRESSUP ASSETS WORKDIR FLOW [FLOW...]   (FLOW "all" runs every one)"""
+import json, os, shutil, subprocess, sys
+
+binary, assets, work = (os.path.abspath(a) for a in sys.argv[1:4])
+HERE = os.path.dirname(os.path.abspath(__file__))
+TIMEOUT = 600
+
+
+class Run:
+    def __init__(self, folder, log):
+        self.folder, self.log = folder, log
+
+    def dump(self, name):
+        with open(os.path.join(self.folder, name)) as f:
+            return {o["path"]: o for o in json.load(f)}
+
+    def file(self, rel):
+        p = os.path.join(self.folder, "data", rel)
+        if not os.path.exists(p):
+            return None
+        with open(p) as f:
+            return json.load(f)
+
+    def prefs(self):
+        return (self.file("prefs.json") or {}).get("ints", {})
+
+    def outfit(self, character="Character1"):
+        return [c["clothName"] for c in (self.file(f"Characters/{character}.json") or {}).get("list_Clothes", [])]
+
+
+def text_of(dump, path):
+    for c in dump[path]["components"]:
+        if "text" in c:
+            return c["text"]
+    return None
+
+
+def under(dump, name, parent):
+    """True when an object named `name` sits somewhere below `parent` in the dump."""
+    return any(p.split("/")[-1] == name and ("/" + parent + "/") in ("/" + p) for p in dump)
+
+
+def active(dump, path):
+    return path in dump and dump[path]["activeInHierarchy"]
+
+
+def scene_of(dump):
+    scenes = {o["scene"] for o in dump.values() if o["scene"] != "DontDestroyOnLoad"}
+    return scenes.pop() if len(scenes) == 1 else sorted(scenes)
+
+
+def path_ending(dump, suffix):
+    found = [p for p in dump if p == suffix or p.endswith("/" + suffix)]
+    return found[0] if found else None
+
+
+def sprite_colour(dump, path):
+    for c in dump[path]["components"]:
+        if c.get("type") in ("SpriteRenderer", "UIImage") and "color" in c:
+            col = c["color"]
+            return [round(col[k], 2) for k in ("r", "g", "b")] if isinstance(col, dict) else [round(v, 2) for v in col[:3]]
+    return None
+
+
+# Each flow: scene, preferences, checks(run) -> list of problems.
+def check_dress(r):
+    d = r.dump("dressed.json")
+    out = []
+    if r.outfit() != ["BodyDress_1", "Head_2"]:
+        out.append(f"saved outfit {r.outfit()}, expected the dress and the second hat only")
+    for name, slot in [("Body_1", "Slot_Body"), ("Pants_1", "Slot_Pants"), ("Head_1", "Slot_Head")]:
+        if under(d, name, "Character1/" + slot):
+            out.append(f"{name} is still worn")
+    for name, slot in [("BodyDress_1", "Slot_BodyDress"), ("Head_2", "Slot_Head")]:
+        if not under(d, name, "Character1/" + slot):
+            out.append(f"{name} is not on {slot}")
+    return out
+
+
+def check_buy(r):
+    out = []
+    bought, offer, rewarded = r.dump("bought.json"), r.dump("offer.json"), r.dump("rewarded.json")
+    if not under(bought, "Hair_4", "Character1/Slot_Hair"):
+        out.append("the affordable locked hair is not worn after the purchase")
+    p = r.prefs()
+    if p.get("Game_Character1Hair_4") != 1:
+        out.append("the purchase flag of Hair_4 is not stored")
+    if not active(offer, path_ending(offer, "PanelRewardedVideo_Obj") or ""):
+        out.append("the too dear dress did not open the coin offer")
+    if under(offer, "BodyDress_5", "Character1/Slot_BodyDress"):
+        out.append("the too dear dress was worn without being bought")
+    if p.get("money", 0) <= 100 - 15:
+        out.append(f"the watched video paid no coins (money {p.get('money')})")
+    return out
+
+
+def check_level(r):
+    out = []
+    c, n = r.dump("completed.json"), r.dump("next.json")
+    panel = path_ending(c, "PanelLevelCompleted_Obj")
+    if not panel or not active(c, panel):
+        return ["the level-complete window did not open after 60 s"]
+    level = text_of(c, path_ending(c, "LevelWindow/TextLevel"))
+    coins = text_of(c, path_ending(c, "LevelWindow/TextCoinsCollected"))
+    if not level or "1" not in level:
+        out.append(f"the window's level text is {level!r}")
+    if not coins or "Collected" not in coins:
+        out.append(f"the window's coins text is {coins!r}")
+    if r.prefs().get("CurrentLevel") != 1:
+        out.append(f"the next level stored {r.prefs().get('CurrentLevel')}, expected 1")
+    label = text_of(n, path_ending(n, "MainPanel_Canvas/LevelLabel"))
+    if label != "Level: 1":
+        out.append(f"the level label after the next level is {label!r}")
+    if active(n, panel):
+        out.append("the level-complete window is still open in the next level")
+    return out
+
+
+def check_bonus(r):
+    money = r.prefs().get("money", 0)
+    label = text_of(r.dump("bonus.json"), path_ending(r.dump("bonus.json"), "CoinBadge/MoneyLabel"))
+    out = []
+    if money <= 0:
+        out.append("tapping the bonus target paid no coins")
+    if label != str(money):
+        out.append(f"the coin label shows {label!r}, the wallet holds {money}")
+    return out
+
+
+def check_drawing(r):
+    out = []
+    colouring = r.file("Game_Character1/Body/Body_1.json")
+    if not colouring or colouring.get("activeObjName") != "ImgEditable":
+        return [f"the colouring was not saved: {colouring}"]
+    red = [round(colouring["color"][k], 2) for k in ("r", "g", "b")]
+    for dumpname, what in [("coloured.json", "after OK"), ("cancelled.json", "after cancel"),
+                           ("again.json", "after entering the scene again")]:
+        d = r.dump(dumpname)
+        img = path_ending(d, "Character1/Slot_Body/Body_1/ImgEditable")
+        if not img or not active(d, img):
+            out.append(f"the coloured image of Body_1 is not shown {what}")
+        elif sprite_colour(d, img) != red:
+            out.append(f"Body_1 is {sprite_colour(d, img)} {what}, saved {red}")
+    return out
+
+
+def check_backgrounds(r):
+    d = r.dump("background.json")
+    out = []
+    if not active(d, "Backgrounds/BG_2") or active(d, "Backgrounds/BG_1"):
+        out.append("the second background is not the one shown")
+    if r.prefs().get("Game_Character1ButtonBackground_2") != 1:
+        out.append("the bought background is not stored as bought")
+    return out
+
+
+def check_menu_to_map(r):
+    d = r.dump("map.json")
+    if scene_of(d) != "Map":
+        return [f"the menu button led to {scene_of(d)}"]
+    return [] if under(d, "Body_1", "Character1/Slot_Body") else ["the map does not show the saved outfit"]
+
+
+def check_locked_play(r):
+    d, still = r.dump("locked.json"), r.dump("still_map.json")
+    out = []
+    caption = text_of(d, path_ending(d, "Plate_Character2/LevelText_Character2"))
+    if caption != "Opens at level 2":
+        out.append(f"the locked button's caption is {caption!r}")
+    if scene_of(still) != "Map":
+        out.append(f"the locked button opened {scene_of(still)}")
+    return out
+
+
+def check_loading(r):
+    out, seen = [], []
+    for n in ("loading0.json", "loading1.json", "loading2.json"):
+        d = r.dump(n)
+        t = text_of(d, "LoaderCanvas/LoadingPanel/LoadingWindow/LoadingText") if active(d, "LoaderCanvas/LoadingPanel") else None
+        if t is None or not t.startswith("Loading... ") or not t.endswith("%"):
+            out.append(f"{n}: the loader shows {t!r}")
+        else:
+            seen.append(int(t[len("Loading... "):-1]))
+    if seen != sorted(seen) or len(set(seen)) < 2:
+        out.append(f"the percentages do not rise: {seen}")
+    if scene_of(r.dump("loaded.json")) != "Game_Character1":
+        out.append("the game scene did not open")
+    return out
+
+
+LANGUAGES = {"English": ("Opens at level 2", "Level: 0"), "Russian": None, "Spanish": None, "Portuguese": None}
+
+
+def language_check(lang):
+    def check(r):
+        import xml.etree.ElementTree as ET
+        texts = {t.get("key"): t.get("value") for t in ET.parse(os.path.join(assets, "Resources/Texts", lang + ".xml")).getroot().iter("text")}
+        d = r.dump("language.json")
+        caption = text_of(d, path_ending(d, "Plate_Character2/LevelText_Character2"))
+        want = texts["need_Level"] + " 2"
+        return [] if caption == want else [f"{lang}: the caption is {caption!r}, expected {want!r}"]
+    return check
+
+
+def check_trash(r):
+    w, t = r.dump("worn.json"), r.dump("trashed.json")
+    out = []
+    if not under(w, "Body_1", "Character1/Slot_Body") or not under(w, "Hair_1", "Character1/Slot_Hair"):
+        out.append("the two items were not worn before the trash button")
+    if under(t, "Body_1", "Character1/Slot_Body") or under(t, "Hair_1", "Character1/Slot_Hair"):
+        out.append("the trash button left items on the character")
+    if r.outfit():
+        out.append(f"the saved outfit after the trash button is {r.outfit()}")
+    return out
+
+
+FLOWS = {
+    "dress": ("Game_Character1", {}, check_dress),
+    "buy": ("Game_Character1", {"ints": {"money": 100}}, check_buy),
+    "level": ("Game_Character1", {"ints": {"CurrentLevel": 0}}, check_level),
+    "bonus": ("Game_Character1", {}, check_bonus),
+    "drawing": ("Game_Character1", {"ints": {"money": 100}}, check_drawing),
+    "backgrounds": ("Game_Character1", {"ints": {"money": 100}}, check_backgrounds),
+    "menu_to_map": ("Game_Character1", {}, check_menu_to_map),
+    "locked_play": ("Map", {}, check_locked_play),
+    "loading": ("Map", {}, check_loading),
+    "trash": ("Game_Character1", {}, check_trash),
+}
+for lang in LANGUAGES:
+    FLOWS["language_" + lang] = ("Map", {"texts": {"languageManual": lang}}, language_check(lang))
+SCRIPT = {name: ("language" if name.startswith("language_") else name) for name in FLOWS}
+
+
+def run_flow(name):
+    scene, prefs, check = FLOWS[name]
+    folder = os.path.join(work, name)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(os.path.join(folder, "data"))
+    if prefs:
+        with open(os.path.join(folder, "data", "prefs.json"), "w") as f:
+            json.dump({"ints": prefs.get("ints", {}), "texts": prefs.get("texts", {})}, f)
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
+    p = subprocess.run([binary, "--headless", "--assets", assets, "--scene", scene, "--data-dir",
+                        os.path.join(folder, "data"), "--script", os.path.join(HERE, "game", SCRIPT[name] + ".script")],
+                       cwd=folder, capture_output=True, text=True, timeout=TIMEOUT, env=env)
+    if p.returncode != 0:
+        return [f"exit {p.returncode}: {p.stderr[-1500:]}"]
+    try:
+        return check(Run(folder, p.stderr))
+    except (OSError, KeyError, TypeError, ValueError) as e:
+        return [f"the check could not read what the run left: {e!r}"]
+
+
+names = list(FLOWS) if sys.argv[4:] == ["all"] else sys.argv[4:]
+failed = 0
+for n in names:
+    problems = run_flow(n)
+    print(("ok   " if not problems else "FAIL ") + n + "".join("\n     " + p for p in problems))
+    failed += bool(problems)
+sys.exit(1 if failed else 0)
