@@ -1,6 +1,5 @@
 #include "app/Registry.h"
 
-#include "app/DemoComponents.h"
 #include "app/DevTools.h"
 #include "audio/AudioController.h"
 #include "audio/MusicController.h"
@@ -15,10 +14,6 @@
 namespace dressup {
 
 void RegisterGameTypes() {
-    // The demo scene's components.
-    ComponentRegistry::Register<DemoSpinner>("DemoSpinner");
-    ComponentRegistry::Register<DemoLogger>("DemoLogger");
-    ComponentRegistry::Register<DemoDraggable>("DemoDraggable");
     RegisterLevelsTypes();
     RegisterDragGameTypes();
     RegisterLayersTypes();

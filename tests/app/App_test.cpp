@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/Registry.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/loop/FrameLoop.h"
 #include "platform/core/Engine.h"
@@ -25,7 +26,8 @@ protected:
         o.backend.width = 320;
         o.backend.height = 200;
         o.frameLimit = frameLimit;
-        o.firstScene = "Demo";
+        o.firstScene = "Map";
+        o.registerTypes = RegisterGameTypes;
         return o;
     }
 };
@@ -41,7 +43,7 @@ TEST_F(FrameLoopTest, RunsOneFramePerStepUpToTheLimitAndQuitsOnFinish) {
     ASSERT_TRUE(loop.Start(std::move(o), error)) << error;
     EXPECT_EQ((std::vector<std::string>{"back end ready", "engine installed", "scene loaded"}), phases);
     EXPECT_EQ(320, Screen::width());
-    EXPECT_EQ("Demo", Engine::Get().activeScene().name);
+    EXPECT_EQ("Map", Engine::Get().activeScene().name);
     for (int i = 1; i <= 3; ++i) {
         ASSERT_TRUE(loop.Step());
         EXPECT_EQ(i, Engine::Get().frameCount());
