@@ -30,6 +30,8 @@ def records():
     put("records", "outfit_empty", '{\n    "list_Clothes": []\n}')
     put("records", "colouring", json.dumps({"activeObjName": "ImgEditable", "color": {"r": 1, "g": 0.5, "b": 0.25, "a": 1}}, indent=4))
     put("records", "wrong_types", '{"list_Clothes": [{"clothName": 3}, "x", null], "color": [1, 2]}')
+    # Once read as infinity and written as null: the file was lost on its second load.
+    put("records", "float_out_of_range", '{"activeObjName": "Img", "color": {"r": 1, "g": 1e39, "b": 0, "a": 1}}')
     put("records", "truncated", '{"list_Clothes": [{"clothName": "Dre')
 
 
@@ -47,6 +49,8 @@ def texts():
     put("texts", "nested", '<Texts><group><text key="a" value="&lt;b&gt;&amp;"/><group><text key="b" value="Загрузка"/></group></group></Texts>')
     put("texts", "missing_value", '<Texts><text key="a"/><text key="b" value="after"/></Texts>')
     put("texts", "wrong_root", '<?xml version="1.0"?><Strings><text key="a" value="b"/></Strings>')
+    # Once a stack overflow in the dictionary walk (found by a hand-made input far deeper than this).
+    put("texts", "deep_nesting", "<Texts>" + "<g>" * 450 + '<text key="k" value="v"/>' + "</g>" * 450 + "</Texts>")
     put("texts", "cdata", '<Texts><!-- note --><text key="c" value="x"><![CDATA[ignored]]></text></Texts>')
 
 
