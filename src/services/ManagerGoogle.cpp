@@ -37,12 +37,15 @@ void ManagerGoogle::Init() {
 }
 
 AdRequest ManagerGoogle::BuildRequest() const {
-    // The SDK's request has no place for the content flags yet; they are checked here so a
-    // request without them is never built.
+    // A children's game: settings that switch either flag off are a deployment mistake worth a line.
     if (!contentFlags.childDirected || !contentFlags.generalAudience)
         Log::Error("ManagerGoogle: an ad request without the child-directed and general-audience flags");
     ++requestsBuilt_;
-    return AdRequest::Builder().AddTestDevice(Ads::GetSettings().testDeviceId).Build();
+    return AdRequest::Builder()
+        .AddTestDevice(Ads::GetSettings().testDeviceId)
+        .TagForChildDirectedTreatment(contentFlags.childDirected)
+        .SetMaxAdContentRating(contentFlags.generalAudience ? "G" : "")
+        .Build();
 }
 
 void ManagerGoogle::RequestRewardBasedVideo() {

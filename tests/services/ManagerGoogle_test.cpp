@@ -47,6 +47,9 @@ TEST_F(ManagerGoogleTest, StartUpInitialisesRequestsAllThreeAndKeepsTheBannerAcr
     EXPECT_EQ(Log::Count(LogLevel::Error, ""), 0);
     EXPECT_TRUE(ManagerGoogle::contentFlags.childDirected);
     EXPECT_TRUE(ManagerGoogle::contentFlags.generalAudience);
+    // What the ad network is asked with carries both flags.
+    EXPECT_TRUE(Ads::LastRequest().IsChildDirected());
+    EXPECT_EQ(Ads::LastRequest().MaxAdContentRating(), "G");
     RunSeconds(Ads::GetSettings().loadDelaySeconds + 0.1f);
     EXPECT_TRUE(Ads::IsBannerVisible());
     EXPECT_TRUE(ads.rewardBasedVideo->IsLoaded());
@@ -134,6 +137,8 @@ TEST_F(ManagerGoogleTest, TheContentFlagsComeFromTheSettingsAndStayOnWhenMissing
     EXPECT_FALSE(ManagerGoogle::contentFlags.childDirected);
     Start();
     EXPECT_GE(Log::Count(LogLevel::Error, "an ad request without the child-directed"), 1);
+    EXPECT_FALSE(Ads::LastRequest().IsChildDirected());
+    EXPECT_EQ(Ads::LastRequest().MaxAdContentRating(), "G");
 }
 
 TEST_F(ManagerGoogleTest, TheFadedInterstitialFadesFirstAndQuitReleasesIt) {

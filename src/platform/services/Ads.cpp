@@ -157,11 +157,30 @@ AdRequest::Builder& AdRequest::Builder::AddTestDevice(std::string deviceId) {
     return *this;
 }
 
+AdRequest::Builder& AdRequest::Builder::TagForChildDirectedTreatment(bool childDirected) {
+    childDirected_ = childDirected;
+    return *this;
+}
+
+AdRequest::Builder& AdRequest::Builder::SetMaxAdContentRating(std::string rating) {
+    maxAdContentRating_ = std::move(rating);
+    return *this;
+}
+
 AdRequest AdRequest::Builder::Build() const {
     AdRequest r;
     r.testDevices_ = testDevices_;
+    r.childDirected_ = childDirected_;
+    r.maxAdContentRating_ = maxAdContentRating_;
     return r;
 }
+
+namespace {
+AdRequest& LastRequestSlot() {
+    static AdRequest last;
+    return last;
+}
+}  // namespace
 
 // ---- rewarded video ----
 
@@ -173,7 +192,8 @@ RewardBasedVideo& RewardBasedVideo::Instance() {
     return video;
 }
 
-void RewardBasedVideo::LoadAd(const AdRequest&, const std::string& adUnitId) {
+void RewardBasedVideo::LoadAd(const AdRequest& request, const std::string& adUnitId) {
+    LastRequestSlot() = request;
     if (unit_->loading || unit_->loaded) return;
     unit_->adUnitId = adUnitId;
     unit_->StartLoad();
@@ -188,7 +208,10 @@ BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
     : size_(size), position_(position), unit_(std::make_unique<AdUnit>(Kind::Banner, *this, std::move(adUnitId))) {}
 BannerView::~BannerView() = default;
 
-void BannerView::LoadAd(const AdRequest&) { unit_->StartLoad(); }
+void BannerView::LoadAd(const AdRequest& request) {
+    LastRequestSlot() = request;
+    unit_->StartLoad();
+}
 void BannerView::Show() { hidden_ = false; }
 void BannerView::Hide() { hidden_ = true; }
 void BannerView::Destroy() {
@@ -205,7 +228,10 @@ InterstitialAd::InterstitialAd(std::string adUnitId)
     : unit_(std::make_unique<AdUnit>(Kind::Interstitial, *this, std::move(adUnitId))) {}
 InterstitialAd::~InterstitialAd() = default;
 
-void InterstitialAd::LoadAd(const AdRequest&) { unit_->StartLoad(); }
+void InterstitialAd::LoadAd(const AdRequest& request) {
+    LastRequestSlot() = request;
+    unit_->StartLoad();
+}
 bool InterstitialAd::IsLoaded() const { return unit_->loaded; }
 void InterstitialAd::Show() { unit_->StartShow(); }
 void InterstitialAd::Destroy() {
@@ -271,6 +297,8 @@ void Tick(float dt) {
 }
 
 bool IsCovering() { return AdUnit::Covering() != nullptr; }
+
+const AdRequest& LastRequest() { return LastRequestSlot(); }
 
 std::string CoveringLabel() {
     const AdUnit* u = AdUnit::Covering();

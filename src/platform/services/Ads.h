@@ -33,15 +33,26 @@ public:
     public:
         // Marks requests from this device as test requests (32 upper-case hex digits).
         Builder& AddTestDevice(std::string deviceId);
+        // Asks for ads fit for children (a child-directed app must set it on every request).
+        Builder& TagForChildDirectedTreatment(bool childDirected);
+        // The most mature content an ad may have: "G" (general audiences), "PG", "T", "MA"; empty:
+        // no limit.
+        Builder& SetMaxAdContentRating(std::string rating);
         AdRequest Build() const;
 
     private:
         std::vector<std::string> testDevices_;
+        bool childDirected_ = false;
+        std::string maxAdContentRating_;
     };
     const std::vector<std::string>& TestDevices() const { return testDevices_; }
+    bool IsChildDirected() const { return childDirected_; }
+    const std::string& MaxAdContentRating() const { return maxAdContentRating_; }
 
 private:
     std::vector<std::string> testDevices_;
+    bool childDirected_ = false;
+    std::string maxAdContentRating_;
 };
 
 enum class AdSize { Banner };              // the standard 320x50 banner
@@ -173,6 +184,9 @@ void Tick(float dt);
 
 // True while an interstitial or rewarded video is on screen.
 bool IsCovering();
+
+// The request of the latest LoadAd of any ad kind (what the simulated network was asked with).
+const AdRequest& LastRequest();
 // "Interstitial" or "Rewarded video" while covering, else "".
 std::string CoveringLabel();
 // True when some banner is visible.
