@@ -3,10 +3,13 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/data/Files.h"
+#include "platform/services/Aim.h"
 
 namespace {
 
@@ -47,6 +50,19 @@ void Frame(void* arg) {
 }
 
 }  // namespace
+
+// Where the active object of that name is on the screen, as a play script's press aims at it:
+// "x y" in the game's pixels from the bottom left, or "" when there is none. The browser test
+// aims real mouse and touch drags with it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* dressup_screen_point(const char* name) {
+    static char out[48];
+    out[0] = 0;
+    const dressup::SceneObject* obj = name ? dressup::Engine::Get().FindObject(name) : nullptr;
+    if (!obj) return out;
+    if (const auto p = dressup::Aim::ScreenPointOf(*obj))
+        std::snprintf(out, sizeof out, "%.1f %.1f", static_cast<double>(p->x), static_cast<double>(p->y));
+    return out;
+}
 
 int main(int argc, char** argv) {
     dressup::Files::SetWriteObserver([](const std::string&) {
