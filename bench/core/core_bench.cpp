@@ -59,6 +59,28 @@ Json MakeEntry(int children, int& counter) {
 }
 
 // A copy of a 20-object template.
+// Destroying every object of a big scene and freeing them at the end of the frame: half of them
+// roots, half children, all destroyed one by one as a game would.
+void BM_Free50000Objects(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine::Reset();
+        Engine& e = Engine::Get();
+        std::vector<SceneObject*> all;
+        for (int i = 0; i < 25000; ++i) {
+            SceneObject& root = e.CreateObject("root");
+            all.push_back(&root);
+            all.push_back(&e.CreateObject("child", &root.transform()));
+        }
+        state.ResumeTiming();
+        for (auto it = all.rbegin(); it != all.rend(); ++it) e.Destroy(*it);
+        e.Step(1.0f / 60);
+        benchmark::DoNotOptimize(e.activeScene().objectCount());
+    }
+    Engine::Reset();
+}
+BENCHMARK(BM_Free50000Objects)->Unit(benchmark::kMillisecond);
+
 void BM_Instantiate20ObjectTemplate(benchmark::State& state) {
     Setup();
     int counter = 0;

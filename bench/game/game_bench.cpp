@@ -219,7 +219,7 @@ int Driver(int repeat) {
     for (int i = 0; i < repeat; ++i)
         if (ChildResult r = RunChild({"startup"}, true); r.ok) v.push_back(std::atof(r.out.c_str()));
     rows.push_back({"start-up to the first drawn frame of Map", Ms(v.empty() ? -1 : Median(v)), "< 120 ms",
-                    "loading and decoding the map's pictures for the first frame, the fonts, every sound clip"});
+                    "decoding the PNGs drawn in the first frame (inflate and unfiltering, about half)"});
     v.clear();
     for (int i = 0; i < repeat; ++i)
         if (ChildResult r = RunChild({"load"}); r.ok) v.push_back(std::atof(r.out.c_str()));
@@ -252,7 +252,7 @@ int Driver(int repeat) {
         std::string out = r.out;
         while (!out.empty() && out.back() == '\n') out.pop_back();
         rows.push_back({"peak memory, map and both game scenes (" + out + ")", value, "< 100 MB",
-                        "decoded pictures of the scenes drawn (backgrounds at drawn size), fonts, sound clips"});
+                        "the painter keeps the converted pictures of every scene visited (most of it)"});
     }
     std::size_t w0 = 6, w1 = 5, w2 = 3;
     for (const Row& r : rows) w0 = std::max(w0, r.figure.size()), w1 = std::max(w1, r.value.size()), w2 = std::max(w2, r.aim.size());
