@@ -4,7 +4,9 @@
 //
 // Query parameters (for tests and bug reports): scene=NAME starts there, script=URL plays a
 // play script (fetched into the program's files), dev=1 turns the developer tools on, pauseOn=PATH
-// holds the frames once the program has written that file (a test's screenshot moment).
+// holds the frames once the program has written that file (a test's screenshot moment),
+// holdRest=1 fetches the other scenes' packages only when dressup.releaseRest() is called (a
+// test's slow network).
 (function () {
   "use strict";
   const ASPECT = 1280 / 720;
@@ -194,10 +196,27 @@
     const folder = DATA_DIR + "/" + manifest.savedOutfits;
     return FS.analyzePath(folder).exists && FS.readdir(folder).some((n) => n.endsWith(".json"));
   }
+  // The program asks before it loads a scene in the background: false holds its loading screen
+  // at 0, and that scene's packages jump the queue.
+  Module.sceneReady = (scene) => {
+    const needs = manifest.scenes[scene] || [];
+    const waiting = ((manifest.scenesWithSavedOutfits || {})[scene] || []).concat(needs)
+      .filter((name) => !state.packagesLoaded.includes(name));
+    if (waiting.length === 0) return true;
+    rest.sort((a, b) => waiting.includes(b.name) - waiting.includes(a.name));
+    return false;
+  };
+  let released = params.get("holdRest") !== "1";
+  let onRelease = null;
+  state.releaseRest = () => { released = true; if (onRelease) onRelease(); };
   async function loadRest() {
-    for (const pkg of rest) {
+    if (!released) await new Promise((resolve) => { onRelease = resolve; });
+    while (rest.length > 0) {
+      const pkg = rest[0];
       try {
-        install(pkg, await download(pkg.url, () => {}));
+        const bytes = await download(pkg.url, () => {});
+        rest = rest.filter((p) => p !== pkg);
+        install(pkg, bytes);
       } catch (e) {
         fail("Loading " + pkg.name + " failed: " + e.message);
         return;

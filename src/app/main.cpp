@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/Files.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/services/Aim.h"
 
 namespace {
@@ -75,6 +76,12 @@ int main(int argc, char** argv) {
         EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, exitCode);
         return exitCode;
     }
+    // A scene pressed before its package has arrived waits on the loading screen; the page fetches
+    // that scene's packages next.
+    dressup::SceneManager::SetReadyCheck([](const std::string& scene) {
+        return EM_ASM_INT({ return Module.sceneReady ? (Module.sceneReady(UTF8ToString($0)) ? 1 : 0) : 1; },
+                          scene.c_str()) != 0;
+    });
     // Paced by the display; main returns at once and the runtime stays alive.
     emscripten_set_main_loop_arg(Frame, run.release(), 0, 0);
     return 0;

@@ -260,8 +260,10 @@ def main():
         check("no error on the page (reloaded)", not browser.errors(), "; ".join(browser.errors()))
 
         # 3. Another window size: real mouse, then touch, through the scaled canvas.
+        # The game scene's packages are held back, as on a slow network: a play press waits on
+        # the loading screen until they arrive.
         browser.resize(1000, 700)
-        browser.open(base)
+        browser.open(base + "?holdRest=1")
         rect = browser.canvas_rect()
         check("canvas fits the window, keeping the aspect", abs(rect[2] / rect[3] - 16 / 9) < 0.01 and rect[2] <= 1000,
               str(rect))
@@ -269,6 +271,12 @@ def main():
         play = browser.point("Play_Character1")
         check("the map shows Character1's play button", play is not None)
         browser.tap(play or (0, 0))
+        time.sleep(1.5)
+        check("a scene pressed before its files arrive waits for them",
+              "CameraController Awake" not in browser.log_text() and not browser.errors()
+              and "Game_Character1" not in browser.state("packagesLoaded"),
+              "; ".join(browser.errors()[:3]) + f" packages {browser.state('packagesLoaded')}")
+        browser.driver.execute_script("window.dressup.releaseRest();")
         check("a click on the scaled canvas presses the play button",
               browser.wait("the game scene", lambda: "CameraController Awake" in browser.log_text(), 20))
         check("the first touch or click starts the sound",

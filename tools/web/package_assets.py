@@ -9,7 +9,7 @@ Writes OUTDIR/<name>.<hash>.pack (the files' bytes back to back) and OUTDIR/pack
    "savedOutfits": FOLDER, "scenesWithSavedOutfits": {scene: [more packages it reads then]},
    "packages": [{"name", "url", "bytes", "files": [[path, offset, size], ...]}, ...]}
 (the second list is needed only when the data folder holds FOLDER).
-in loading order. "boot" holds what every run reads before its first scene (scenes, fonts,
+in loading order. "boot" holds what every run reads before its first scene (the scene list, fonts,
 settings, what the start-up managers load); then each scene of scenes/build.json in order, with
 every resource its scene data names (templates followed), not already packed; "rest" holds the
 files no scene names, so every asset is somewhere.
@@ -127,8 +127,11 @@ def main(argv):
     assets = Assets(root)
     scenes = json.load(open(os.path.join(root, "scenes", "build.json"), encoding="utf-8"))["scenes"]
 
-    # art/ is the generators' input, never read by the game: it goes with the rest.
-    boot = {rel for rel in assets.all if not rel.startswith(("Resources/", "art/"))}
+    # art/ is the generators' input, never read by the game: it goes with the rest. A scene's file
+    # comes with its scene's package (the program waits for a scene's packages before loading it).
+    boot = {rel for rel in assets.all if not rel.startswith(("Resources/", "art/", "scenes/"))}
+    boot |= {rel for rel in assets.all if rel.startswith("scenes/") and not rel.endswith(".json")}
+    boot.add("scenes/build.json")
     for folder in BOOT_FOLDERS:
         boot |= set(assets.folders.get(folder, []))
     boot = assets.closure(boot - {rel for rel in boot if rel.startswith("scenes/")}) | boot

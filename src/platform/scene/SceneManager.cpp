@@ -1,6 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,7 @@ struct State {
     std::vector<std::function<void()>> before, after;
     bool startupDone = false;
     bool held = false;
+    std::function<bool(const std::string&)> ready;
     int failedLoads = 0;
     std::uint64_t installedOn = 0;
 };
@@ -69,6 +71,7 @@ void SceneManager::EndOfFrame() {
     for (std::size_t i = 0; i < s.async.size(); ++i) {
         const std::shared_ptr<AsyncOperation> op = s.async[i];  // the list may grow below
         if (op->done_) continue;
+        if (op->stage_ == 0 && s.ready && !s.ready(op->scene_)) continue;
         if (s.held) {
             if (op->progress_ < 0.9f || !op->allowSceneActivation) continue;
             if (op->stage_ < 2) {  // held loads read and parse only when they switch
@@ -209,6 +212,10 @@ int SceneManager::failedLoads() { return S().failedLoads; }
 
 void SceneManager::HoldBackgroundLoadsForTests(bool hold) { S().held = hold; }
 
+void SceneManager::SetReadyCheck(std::function<bool(const std::string& scene)> check) {
+    S().ready = std::move(check);
+}
+
 std::vector<std::shared_ptr<AsyncOperation>> SceneManager::BackgroundLoads() {
     std::vector<std::shared_ptr<AsyncOperation>> out;
     for (const auto& op : S().async)
@@ -238,6 +245,7 @@ void SceneManager::ResetForTests() {
     s.after.clear();
     s.startupDone = false;
     s.held = false;
+    s.ready = nullptr;
     s.failedLoads = 0;
     s.installedOn = 0;
 }

@@ -60,6 +60,10 @@ public:
     static void LoadScene(const std::string& name);
     static void LoadScene(int buildIndex);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // Where a scene's files arrive while the game runs (the web page fetches them in the
+    // background), says whether they are all there: a background load of a scene that is not
+    // ready waits at progress 0 and asks again the next frame. Without one every scene is ready.
+    static void SetReadyCheck(std::function<bool(const std::string& scene)> check);
     static std::string ActiveSceneName();
     // Loads that failed since the start of the run (a scripted run's exit status tells them).
     static int failedLoads();

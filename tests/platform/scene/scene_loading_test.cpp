@@ -110,6 +110,32 @@ TEST_F(SceneLoadingTest, ABackgroundLoadReadsAndParsesInStagesBeforeItSwitches) 
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Away");
 }
 
+// The web page fetches a scene's files while the map shows: a load pressed before they are all
+// there waits at 0 without touching the missing file, then goes on as usual.
+TEST_F(SceneLoadingTest, ABackgroundLoadWaitsUntilItsSceneIsReady) {
+    std::vector<std::string> asked;
+    bool ready = false;
+    SceneManager::SetReadyCheck([&](const std::string& scene) {
+        asked.push_back(scene);
+        return ready;
+    });
+    std::filesystem::remove(std::filesystem::path(assets) / "scenes/Away.json");  // not arrived yet
+    auto op = SceneManager::LoadSceneAsync("Away");
+    Run(5);
+    EXPECT_FLOAT_EQ(op->progress(), 0.0f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Home");
+    EXPECT_EQ(asked, std::vector<std::string>(5, "Away"));
+
+    WriteScene("Away", R"({"objects": [{"name": "AwayThing"}]})");
+    ready = true;
+    Run(4);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FALSE(op->failed());
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Away");
+    EXPECT_EQ(asked.size(), 6u);  // asked until ready, never after the file was read
+}
+
 // What a loading screen's test needs: a load held at a chosen progress, and the switch when it
 // allows activation.
 TEST_F(SceneLoadingTest, TestsCanHoldABackgroundLoadAndStepIt) {
