@@ -132,12 +132,11 @@
         mark("assets");
         for (const [pkg, bytes] of packages) install(pkg, bytes);
         // Saved outfits show on the first scene: their clothes come before it.
-        if (hasSavedOutfits()) {
-          for (const pkg of rest.filter((p) => withSaved.includes(p.name))) {
-            total += pkg.bytes;
-            install(pkg, await download(pkg.url, onBytes));
-            rest = rest.filter((p) => p !== pkg);
-          }
+        const withSaved = savedOutfitPackages(firstScene);
+        for (const pkg of rest.filter((p) => withSaved.includes(p.name))) {
+          total += pkg.bytes;
+          install(pkg, await download(pkg.url, onBytes));
+          rest = rest.filter((p) => p !== pkg);
         }
         if (script !== null) {
           FS.writeFile("/play.script", script);
@@ -186,22 +185,35 @@
     };
   }
 
-  let manifest = null, rest = [], withSaved = [], total = 0, got = 0;
+  let manifest = null, firstScene = null, rest = [], total = 0, got = 0;
   const onBytes = (n) => {
     got += n;
     bar.style.width = Math.min(100, (100 * got) / total).toFixed(1) + "%";
   };
 
-  function hasSavedOutfits() {
+  // The packages holding the clothes that the outfits saved in the data folder wear on `scene`.
+  // An outfit file that cannot be read brings all its character's clothes (the game reports it).
+  function savedOutfitPackages(scene) {
     const folder = DATA_DIR + "/" + manifest.savedOutfits;
-    return FS.analyzePath(folder).exists && FS.readdir(folder).some((n) => n.endsWith(".json"));
+    if (!FS.analyzePath(folder).exists) return [];
+    const byCharacter = (manifest.scenesWithSavedOutfits || {})[scene] || {};
+    const out = new Set();
+    for (const file of FS.readdir(folder).filter((n) => n.endsWith(".json"))) {
+      const items = byCharacter[file.slice(0, -".json".length)] || {};
+      let worn = Object.keys(items);
+      try {
+        const outfit = JSON.parse(FS.readFile(folder + "/" + file, { encoding: "utf8" }));
+        worn = outfit.list_Clothes.map((c) => c.clothName);
+      } catch (e) { /* worn stays every item */ }
+      for (const item of worn) for (const name of items[item] || []) out.add(name);
+    }
+    return [...out];
   }
   // The program asks before it loads a scene in the background: false holds its loading screen
   // at 0, and that scene's packages jump the queue.
   Module.sceneReady = (scene) => {
     const needs = manifest.scenes[scene] || [];
-    const waiting = ((manifest.scenesWithSavedOutfits || {})[scene] || []).concat(needs)
-      .filter((name) => !state.packagesLoaded.includes(name));
+    const waiting = savedOutfitPackages(scene).concat(needs).filter((name) => !state.packagesLoaded.includes(name));
     if (waiting.length === 0) return true;
     rest.sort((a, b) => waiting.includes(b.name) - waiting.includes(a.name));
     return false;
@@ -217,6 +229,7 @@
         const bytes = await download(pkg.url, () => {});
         rest = rest.filter((p) => p !== pkg);
         install(pkg, bytes);
+        if (pkg.files.some(([path]) => path.startsWith("/assets/Resources/Sounds/"))) Module._dressup_sounds_arrived();
       } catch (e) {
         fail("Loading " + pkg.name + " failed: " + e.message);
         return;
@@ -229,11 +242,10 @@
     manifest = await (await fetch("packages.json", { cache: "no-cache" })).json();
     const pkgs = manifest.packages;
     // The packages the first scene reads come first; the rest follows its first frame.
-    const firstScene = params.get("scene") || Object.keys(manifest.scenes)[0];
+    firstScene = params.get("scene") || Object.keys(manifest.scenes)[0];
     const needs = manifest.scenes[firstScene] || pkgs.map((p) => p.name);
     const first = pkgs.filter((p) => needs.includes(p.name));
     rest = pkgs.filter((p) => !first.includes(p));
-    withSaved = (manifest.scenesWithSavedOutfits || {})[firstScene] || [];
     total = manifest.wasmBytes + first.reduce((n, p) => n + p.bytes, 0);
     const scriptUrl = params.get("script");
     dataReady = Promise.all([

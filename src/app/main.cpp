@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/AudioController.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Files.h"
 #include "platform/scene/SceneManager.h"
@@ -64,6 +65,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dressup_screen_point(const char* nam
         std::snprintf(out, sizeof out, "%.1f %.1f", static_cast<double>(p->x), static_cast<double>(p->y));
     return out;
 }
+
+// The page has installed a package that holds sounds (the music comes after the first frame).
+extern "C" EMSCRIPTEN_KEEPALIVE void dressup_sounds_arrived() { AudioController::LoadArrivedClips(); }
 
 int main(int argc, char** argv) {
     dressup::Files::SetWriteObserver([](const std::string&) {

@@ -43,17 +43,20 @@ bool ClipNamed(const AudioHandler& h, const std::string& name) {
     return h.aus && h.aus->clip && h.aus->clip->name == name;
 }
 
+const AudioClip* FindClip(const std::string& name) {
+    for (const AudioClip* clip : AudioController::list_srcClips)
+        if (clip && clip->name == name) return clip;
+    return nullptr;
+}
+
 }  // namespace
 
 void AudioController::OnCreate() { instance = this; }
 
+bool AudioController::HasClip(const std::string& _name) { return FindClip(_name) != nullptr; }
+
 AudioHandlerRef AudioController::Play(const std::string& _name) {
-    const AudioClip* found = nullptr;
-    for (const AudioClip* clip : list_srcClips)
-        if (clip && clip->name == _name) {
-            found = clip;
-            break;
-        }
+    const AudioClip* found = FindClip(_name);
     if (!found) {
         Log::Error("ЗВУК НЕ НАЙДЕН " + _name);
         return {};
@@ -119,6 +122,17 @@ void AudioController::CreateAtStartup() {
     SceneObject& obj = Engine::Get().CreateObject("__AUDIO__");
     obj.AddComponent<AudioController>();
     Engine::Get().DontDestroyOnLoad(obj);
+}
+
+int AudioController::LoadArrivedClips() {
+    int added = 0;
+    for (const char* folder : {kVoicedFolder, kEffectsFolder})
+        for (const AudioClip* clip : Resources::LoadAll<AudioClip>(folder))
+            if (std::find(list_srcClips.begin(), list_srcClips.end(), clip) == list_srcClips.end()) {
+                list_srcClips.push_back(clip);
+                ++added;
+            }
+    return added;
 }
 
 void AudioController::ResetClassState() {

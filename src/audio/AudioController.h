@@ -44,9 +44,15 @@ public:
     // Subscribes the completion handling to the sound, so it is removed when its clip ends.
     void StartWaitRemove(AudioHandler& auh);
 
+    // True when a clip of that name was loaded.
+    static bool HasClip(const std::string& _name);
+
     // Start-up hook (after the first scene has loaded): loads every clip and makes the
     // persistent "__AUDIO__" object.
     static void CreateAtStartup();
+    // Loads the clips that have appeared in the sound folders since (the web page fetches the
+    // music after the first frame), after those already loaded. Returns how many were added.
+    static int LoadArrivedClips();
     // Forgets the class-level state (the clip pointers die with the resource cache). Every
     // fresh engine does this, as a new run starts without the earlier run's clips.
     static void ResetClassState();

@@ -1,5 +1,7 @@
 #include "audio/MusicController.h"
 
+#include <algorithm>
+
 #include "audio/AudioController.h"
 #include "platform/core/Engine.h"
 #include "toolkit/Extensions.h"
@@ -10,10 +12,18 @@ namespace Quorvin {
 
 void MusicController::OnCreate() { instance = this; }
 
-void MusicController::OnStart() { PlayTrack(Extensions::RandomOne(list_Music)); }
+// Until a track has arrived (the web page fetches the music after the first frame) the
+// controller waits quietly instead of asking for a missing clip every frame.
+bool MusicController::AnyTrackLoaded() const {
+    return std::any_of(list_Music.begin(), list_Music.end(), [](const std::string& t) { return AudioController::HasClip(t); });
+}
+
+void MusicController::OnStart() {
+    if (AnyTrackLoaded()) PlayTrack(Extensions::RandomOne(list_Music));
+}
 
 void MusicController::OnFrame() {
-    if (AudioController::IsSoundPlaying(StreamGroup::MUSIC)) return;
+    if (AudioController::IsSoundPlaying(StreamGroup::MUSIC) || !AnyTrackLoaded()) return;
     PlayTrack(Extensions::RandomOne(Extensions::Except(list_Music, last)));
 }
 

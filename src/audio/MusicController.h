@@ -35,6 +35,7 @@ public:
     static void CreateAtStartup();
 
 private:
+    bool AnyTrackLoaded() const;
     void PlayTrack(const std::string& name);
 };
 

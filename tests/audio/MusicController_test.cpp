@@ -115,5 +115,24 @@ TEST_F(MusicControllerTest, MissingTracksAreRetriedWithAnotherNameEveryFrame) {
         }
 }
 
+// In the browser the tracks arrive after the first frame: until then there is no music and no
+// error line, and the first track to arrive starts at once.
+TEST_F(MusicControllerTest, WaitsQuietlyForTracksThatArriveLater) {
+    WriteClip(kEffects, "wear", 0.1);
+    StartMusic();
+    Run(30);
+    EXPECT_TRUE(MusicSounds().empty());
+    for (const LogLine& line : Log::History()) EXPECT_EQ(line.text.rfind("ЗВУК НЕ НАЙДЕН ", 0), std::string::npos) << line.text;
+
+    for (const char* t : kTracks) WriteClip(kEffects, t, 2.0);
+    EXPECT_EQ(AudioController::LoadArrivedClips(), 3);
+    EXPECT_EQ(AudioController::LoadArrivedClips(), 0) << "clips already loaded are not added twice";
+    EXPECT_EQ(AudioController::list_srcClips.size(), 4u);
+    Run(1);
+    ASSERT_EQ(MusicSounds().size(), 1u);
+    EXPECT_EQ(MusicSounds()[0]->aus->clip->name, Music().last);
+    EXPECT_TRUE(AudioController::HasClip(Music().last));
+}
+
 }  // namespace
 }  // namespace dressup

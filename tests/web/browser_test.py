@@ -255,8 +255,9 @@ def main():
         ok = reload_and_dump()
         found = outfit_check(browser, ["Hair_2"]) if ok else ["the dump script failed"]
         check("after a reload the map shows the hair on Character1", not found, "; ".join(found))
-        check("a saved outfit's clothes arrive before the map's first frame",
-              "Map.outfits" in (browser.state("firstPackages") or []), str(browser.state("firstPackages")))
+        check("a saved outfit's clothes arrive before the map's first frame, only the worn ones",
+              set(browser.state("firstPackages") or []) == {"boot", "Map", "Map.outfits.Character1.Hair_2"},
+              str(browser.state("firstPackages")))
         check("no error on the page (reloaded)", not browser.errors(), "; ".join(browser.errors()))
 
         # 3. Another window size: real mouse, then touch, through the scaled canvas.
@@ -333,10 +334,13 @@ def main():
         browser.driver.execute_cdp_cmd("Storage.clearDataForOrigin",
                                        {"origin": base.rstrip("/"), "storageTypes": "indexeddb"})
         first_frames("first visit")
-        check("a first visit's map waits for no saved outfit's clothes", "Map.outfits" not in browser.state("firstPackages"),
-              str(browser.state("firstPackages")))
+        check("a first visit's map waits for no saved outfit's clothes",
+              not any(n.startswith("Map.outfits") for n in browser.state("firstPackages")), str(browser.state("firstPackages")))
         browser.wait("the other scenes' packages", lambda: browser.state("backgroundDone"), 60)
         check("every scene's package arrives in the background", browser.state("backgroundDone"))
+        loaded, first = browser.state("packagesLoaded"), browser.state("firstPackages")
+        check("the music is not waited for, and comes first after the first frame",
+              "music" not in first and loaded[len(first)] == "music", f"{first} then {loaded}")
         check("no error on the page (first visit)", not browser.errors(), "; ".join(browser.errors()[:5]))
         if stats:
             print(f"FIGURE frame time in the browser (Game_Character1, 1000x562 canvas): program {stats['meanMs']:.2f} ms "

@@ -6,11 +6,13 @@ Usage: tools/web/package_assets.py ASSETS OUTDIR [--program JS --wasm WASM]
 
 Writes OUTDIR/<name>.<hash>.pack (the files' bytes back to back) and OUTDIR/packages.json:
   {"program": JS, "wasm": WASM, "wasmBytes": N, "scenes": {scene: [package names it reads]},
-   "savedOutfits": FOLDER, "scenesWithSavedOutfits": {scene: [more packages it reads then]},
+   "savedOutfits": FOLDER, "scenesWithSavedOutfits": {scene: {character: {item: [more packages
+   it reads when the character's saved outfit wears the item]}}},
    "packages": [{"name", "url", "bytes", "files": [[path, offset, size], ...]}, ...]}
-(the second list is needed only when the data folder holds FOLDER).
+(the second lists are needed only when the data folder holds FOLDER/<character>.json).
 in loading order. "boot" holds what every run reads before its first scene (the scene list, fonts,
-settings, what the start-up managers load); then each scene of scenes/build.json in order, with
+settings, what the start-up managers load, but the music); "music" the tracks, fetched right
+after the first frame; then each scene of scenes/build.json in order, with
 every resource its scene data names (templates followed), not already packed; "rest" holds the
 files no scene names, so every asset is somewhere.
 """
@@ -22,10 +24,15 @@ import sys
 
 # Resource folders the start-up managers load whole, before or right after the first scene.
 BOOT_FOLDERS = ["Sounds", "Texts", "FingerTutorial", "Effects", "SpriteMask", "Animations"]
+# The music tracks come right after the first frame, before the other scenes: a browser plays no
+# sound before the first touch anyway, and they are half of what the first frame would wait for.
+LATE_PREFIX = "Resources/Sounds/NonLanguage/music_"
 # Resource paths code builds from a name found in scene data ("Clothes/" + character name): the
-# saved outfits' clothes. A scene's files reached only through them go to a package of their own,
-# "<scene>.outfits", which the page fetches before the first frame only when the data folder
-# holds saved outfits (its "Characters" folder); a first visit does without.
+# saved outfits' clothes. A scene's files reached only through one item of a character's clothes
+# ("Clothes/<character>/<item>.json") go to a package of their own, "<scene>.outfits.<character>.<item>"
+# (files several items share, to "<scene>.outfits"), which the page fetches before the first frame
+# only when the character's saved outfit ("Characters/<character>.json") wears the item; a first
+# visit does without.
 NAMED_FOLDERS = ["Clothes"]
 SAVED_OUTFITS = "Characters"
 
@@ -135,8 +142,16 @@ def main(argv):
     for folder in BOOT_FOLDERS:
         boot |= set(assets.folders.get(folder, []))
     boot = assets.closure(boot - {rel for rel in boot if rel.startswith("scenes/")}) | boot
-    packed = set(boot)
-    packages = [("boot", boot)]
+    music = {rel for rel in boot if rel.startswith(LATE_PREFIX)}
+    boot -= music
+    packed = boot | music
+    packages = [("boot", boot), ("music", music)]
+    # The items a saved outfit may wear: (character, item) for each Clothes/<character>/<item>.json,
+    # with the files each brings.
+    owners = sorted({tuple(rel[:-len(".json")].split("/")[2:4]) for folder in NAMED_FOLDERS
+                     for rel in assets.folders.get(folder, []) if rel.count("/") == 3 and rel.endswith(".json")})
+    wears = {(c, item): assets.closure([f"Resources/{folder}/{c}/{item}.json"], named=False)
+             for folder in NAMED_FOLDERS for c, item in owners}
     closures, direct = {}, {}
     for scene in scenes:
         closures[scene] = assets.closure([f"scenes/{scene}.json"])
@@ -146,13 +161,22 @@ def main(argv):
         packages.append((scene, files))
         outfits = closures[scene] - packed
         packed |= outfits
-        packages.append((scene + ".outfits", outfits))
+        mine = {o: wears[o] & outfits for o in owners}
+        shared = {rel for o in mine for rel in mine[o] if sum(rel in m for m in mine.values()) > 1}
+        packages.append((scene + ".outfits", outfits - set().union(set(), *mine.values()) | shared))
+        for c, item in owners:
+            packages.append((f"{scene}.outfits.{c}.{item}", mine[(c, item)] - shared))
     packages.append(("rest", set(assets.all) - packed))
     packages = [(n, f) for n, f in packages if f]
     # The packages a scene reads from (it may share files with scenes packed before it), and
-    # those it reads only for saved outfits.
+    # those it reads only for a character's saved outfit.
     needs = {scene: [n for n, f in packages if n == "boot" or f & direct[scene]] for scene in scenes}
-    saved = {scene: [n for n, f in packages if n not in needs[scene] and f & closures[scene]] for scene in scenes}
+    saved = {}
+    for scene in scenes:
+        for c, item in owners:
+            names = [n for n, f in packages if n not in needs[scene] and f & closures[scene] & wears[(c, item)]]
+            if names:
+                saved.setdefault(scene, {}).setdefault(c, {})[item] = names
 
     wasm_path = os.path.join(outdir, args.wasm)
     manifest = {"program": args.program, "wasm": args.wasm,
