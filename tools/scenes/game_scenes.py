@@ -398,7 +398,7 @@ def modal_canvas():
                                         comp("Animator", controller="Animations/LevelCompleteAppear")], [
             obj("LevelWindow", (0, 0, 0), [rect((540, 540)), image("Sprites/UI/Window_LevelComplete")], [
                 obj("TextLevel", (0, 0, 0), [rect((360, 60), (0, 47)), text("Level: 0", 34, INK)]),
-                obj("TextCoinsCollected", (0, 0, 0), [rect((260, 56), (40, -27)), text("0 Collected!", 30, INK)]),
+                obj("TextCoinsCollected", (0, 0, 0), [rect((196, 56), (27, -27)), text("0 Collected!", 26, INK)]),
                 button("ButtonNextLevel", "ButtonNextLevel", "Button_Next", (110, 119), (0, -150))])])])
     video = full("PanelRewardedVideo", [comp("PanelRewardedVideo")], [
         full("PanelRewardedVideo_Obj", [image(color=DIM, preserve=False),

@@ -431,9 +431,10 @@ def window_level_complete(w, h):
     # Soft wells for the level number and the coin count; the next button sits below them
     level_y, coins_y, next_y = top + 265, top + 430, top + 700
     doc.add(S.rect(cx - 200, level_y - 65, 400, 130, 65, N["white"], stroke=False, opacity=0.8))
-    doc.add(S.rect(cx - 240, coins_y - 65, 480, 130, 65, N["white"], stroke=False, opacity=0.8))
-    doc.add(*coin_items(cx - 170, coins_y, 50))
-    slots = {"levelNumber": to_display(w, h, cx, level_y), "coinCount": to_display(w, h, cx + 30, coins_y),
+    # The coin well holds "1234 Collected!" beside the coin.
+    doc.add(S.rect(cx - 300, coins_y - 65, 600, 130, 65, N["white"], stroke=False, opacity=0.8))
+    doc.add(*coin_items(cx - 215, coins_y, 50))
+    slots = {"levelNumber": to_display(w, h, cx, level_y), "coinCount": to_display(w, h, cx + 60, coins_y),
              "nextButton": to_display(w, h, cx, next_y)}
     return doc, slots
 
