@@ -405,7 +405,7 @@ def modal_canvas():
                                        comp("Animator", controller="Animations/RewardedVideoAppear")], [
             obj("VideoWindow", (0, 0, 0), [rect((540, 468)), image("Sprites/UI/Window_Video")], [
                 # The offer wraps inside the light well of the window art (250 x 90 at this size).
-                obj("TextMessage", (0, 0, 0), [rect((244, 84), (0, 23)), text("", 16, INK)]),
+                obj("TextMessage", (0, 0, 0), [rect((244, 84), (0, 23)), text("", 20, INK)]),
                 button("ButtonWatchVideo", "ButtonWatchRewardedVideo", "Button_Video", (100, 108), (0, -121)),
                 button("ButtonCloseVideo", "ButtonCancelWatchRewardedVideo", "Button_Close", (62, 70), (230, 121))])])])
     return obj("ModalCanvas", (0, 0, 0), [
