@@ -352,7 +352,7 @@ void FramePainter::Paint(const DrawList& list, int width, int height) {
             if (cmd.texture) AddImage(cmd, textures_.Get(*cmd.texture), cmd.texture->id(), cmd.source, cmd.transform, maskSlot, outside);
             break;
         case DrawCommand::Kind::Text:
-            if (const TextImage* text = text_.Get(cmd.text, cmd.fontSize, cmd.maxWidth, frame_)) {
+            if (const TextImage* text = text_.Get(cmd.text, cmd.fontSize, cmd.maxWidth, cmd.alignment, frame_)) {
                 AddImage(cmd, text->image, kTextKeyBase + text->key, {}, TextQuad(cmd, text->image.width, text->image.height),
                          maskSlot, outside);
             }

@@ -13,7 +13,7 @@ namespace dressup::sdl {
 
 std::size_t TextCache::KeyHash::operator()(const Key& k) const {
     return std::hash<std::string>()(k.text) ^ (static_cast<std::size_t>(k.size) * 0x9E3779B97F4A7C15ull) ^
-           (static_cast<std::size_t>(k.wrap) << 20);
+           (static_cast<std::size_t>(k.wrap) << 20) ^ (static_cast<std::size_t>(k.align + 1) << 40);
 }
 
 TextCache::TextCache() = default;
@@ -55,11 +55,13 @@ TTF_Font* TextCache::Font(int pixelSize) {
     return font;
 }
 
-const TextImage* TextCache::Get(const std::string& text, float pixelSize, float wrapWidth, std::uint64_t frame) {
+const TextImage* TextCache::Get(const std::string& text, float pixelSize, float wrapWidth, int alignment,
+                                std::uint64_t frame) {
     if (text.empty()) return nullptr;
     probe_.text = text;
     probe_.size = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 512);
     probe_.wrap = wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth))) : 0;
+    probe_.align = std::clamp(alignment, -1, 1);
     auto it = entries_.find(probe_);
     if (it != entries_.end()) {
         it->second->lastUsed = frame;
@@ -71,6 +73,12 @@ const TextImage* TextCache::Get(const std::string& text, float pixelSize, float 
     ++renders_;
     if (TTF_Font* font = Font(probe_.size)) {
         const SDL_Color white{255, 255, 255, 255};
+#if SDL_TTF_VERSION_ATLEAST(2, 20, 0)
+        // Fonts are shared by size: each render sets its own lines' alignment.
+        TTF_SetFontWrappedAlign(font, probe_.align < 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                      : probe_.align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                         : TTF_WRAPPED_ALIGN_CENTER);
+#endif
         // Wrapped rendering also breaks lines at '\n' (a wrap of 0 breaks only there).
         SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
                                                                static_cast<Uint32>(probe_.wrap));

@@ -31,9 +31,10 @@ public:
     void SetFontPath(const std::string& path);
     const std::string& fontPath() const { return fontPath_; }
 
-    // The rendered text at `pixelSize` (rounded), wrapped at `wrapWidth` pixels when > 0.
+    // The rendered text at `pixelSize` (rounded), wrapped at `wrapWidth` pixels when > 0, its
+    // lines aligned within the image by `alignment` (-1 left, 0 centre, 1 right).
     // Null when there is nothing to draw (empty text, no font).
-    const TextImage* Get(const std::string& text, float pixelSize, float wrapWidth, std::uint64_t frame);
+    const TextImage* Get(const std::string& text, float pixelSize, float wrapWidth, int alignment, std::uint64_t frame);
     // Drops texts not drawn for `frames` frames.
     void Evict(std::uint64_t frame, std::uint64_t frames);
 
@@ -46,7 +47,7 @@ private:
 
     struct Key {
         std::string text;
-        int size = 0, wrap = 0;
+        int size = 0, wrap = 0, align = 0;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {

@@ -262,6 +262,38 @@ TEST_P(DrawingTest, CyrillicTextRendersPixelsAroundItsAnchor) {
     EXPECT_NE(first, second);
 }
 
+// A wrapped offer reads centred in its well: each line sits about the anchor, not only the block.
+TEST_P(DrawingTest, WrappedLinesFollowTheTextsAlignment) {
+    DrawCommand text;
+    text.kind = DrawCommand::Kind::Text;
+    text.text = "a much longer first line\nshort";
+    text.fontSize = 12;
+    text.maxWidth = 150;
+    text.transform = {1, 0, 0, 1, 80, 60};
+    // The lit columns of the short second line (the lower half of the lit rows).
+    auto secondLine = [&](int alignment) {
+        list.commands = {text};
+        list.commands[0].alignment = alignment;
+        Paint();
+        int top = 1000, bottom = -1;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x)
+                if (painter->PixelAt(x, y)[0] > 128) top = std::min(top, y), bottom = std::max(bottom, y);
+        std::pair<int, int> span{1000, -1};
+        for (int y = (top + bottom) / 2 + 2; y <= bottom; ++y)
+            for (int x = 0; x < 160; ++x)
+                if (painter->PixelAt(x, y)[0] > 128) span = {std::min(span.first, x), std::max(span.second, x)};
+        return span;
+    };
+    const auto [leftMin, leftMax] = secondLine(-1);
+    const auto [midMin, midMax] = secondLine(0);
+    const int rightMax = secondLine(1).second;
+    ASSERT_LT(leftMin, leftMax);
+    EXPECT_NEAR((midMin + midMax) / 2.0, 80.0, 3.0) << "a centred text's short line is centred too";
+    EXPECT_NEAR(leftMin, 80, 2) << "a left-aligned text starts at its anchor";
+    EXPECT_NEAR(rightMax, 80, 2) << "a right-aligned text ends at its anchor";
+}
+
 TEST_P(DrawingTest, SteadySizeImagesAreResampledOnceAndWarmFramesUploadNothing) {
     // A one-pixel checkerboard shrunk 4x: a box filter gives grey, nearest sampling would not.
     auto checker = Painted("checker", 256, 256, [](int x, int y) { return (x + y) % 2 ? kWhite : kBlack; });
