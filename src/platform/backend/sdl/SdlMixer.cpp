@@ -264,8 +264,9 @@ Voice SdlMixer::Play(std::uint64_t key, float volume, bool loop) {
             source_ = &clip;
             streaming_ = true;
         }
-        // A first piece at once, so the first buffers after Play are not silent.
-        FeedMusic(static_cast<std::size_t>(kPieceFrames));
+        // The first ~0.1 s at once: the music is heard from the next buffer on even when the
+        // feeder thread is slow to get a CPU.
+        FeedMusic(static_cast<std::size_t>(frequency_ / 10));
         Lock();
         music_ = {Gain(volume), true, false, 0, clip.length};
         Unlock();
