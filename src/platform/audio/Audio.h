@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -37,6 +38,8 @@ struct AudioClip {
     // Samples() sooner: an OGG is decoded as `segments` pieces run through `forEach` (on several
     // threads), giving the same samples as one pass. A clip already decoded returns at once.
     const std::vector<std::int16_t>& DecodeInSegments(int segments, const ForEachJob& forEach) const;
+    // The samples of Samples(), shared: they stay valid for a holder after the clip is gone.
+    std::shared_ptr<const std::vector<std::int16_t>> SharedSamples() const;
     bool IsDecoded() const { return decoded_; }
     // True for a clip a back end should stream from fileBytes() rather than decode whole.
     bool streamed() const { return ok_ && length > kStreamSeconds; }
@@ -54,7 +57,8 @@ private:
     std::uint64_t id_;
     bool ok_ = false;
     mutable std::vector<unsigned char> fileBytes_;
-    mutable std::vector<std::int16_t> samples_;
+    // Shared so that a back end playing them as they are keeps them without a copy.
+    mutable std::shared_ptr<const std::vector<std::int16_t>> samples_;
     mutable std::once_flag decodeOnce_;
     mutable bool decoded_ = false;
 };

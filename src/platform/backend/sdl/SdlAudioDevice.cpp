@@ -19,10 +19,9 @@ AudioDevice::Voice SdlAudioDevice::Play(const AudioClip& clip, float volume, boo
             const std::span<const std::uint8_t> file = clip.fileBytes();
             if (!mixer_.LoadStream(clip.id(), clip.name, file.data(), file.size())) return 0;
         } else {
-            const std::vector<std::int16_t>& samples = clip.Samples();
-            if (samples.empty()) return 0;  // the clip has logged why it cannot be decoded
-            if (!mixer_.Load(clip.id(), clip.name, samples.data(), samples.size(), clip.channels, clip.frequency))
-                return 0;
+            std::shared_ptr<const std::vector<std::int16_t>> samples = clip.SharedSamples();
+            if (samples->empty()) return 0;  // the clip has logged why it cannot be decoded
+            if (!mixer_.Load(clip.id(), clip.name, std::move(samples), clip.channels, clip.frequency)) return 0;
         }
     }
     const sdl::Voice v = mixer_.Play(clip.id(), volume, loop);

@@ -187,6 +187,18 @@ bool SdlMixer::Load(std::uint64_t key, const std::string& name, const std::int16
     return clip.ok;
 }
 
+bool SdlMixer::Load(std::uint64_t key, const std::string& name, std::shared_ptr<const std::vector<std::int16_t>> samples,
+                    int channels, int sampleRate) {
+    const bool asTheyAre = samples && !samples->empty() && channels == channels_ && sampleRate == frequency_ &&
+                           !clips_.count(key);
+    if (!asTheyAre) return Load(key, name, samples ? samples->data() : nullptr, samples ? samples->size() : 0, channels, sampleRate);
+    Clip& clip = clips_[key];
+    clip.length = static_cast<double>(samples->size() / static_cast<std::size_t>(channels)) / sampleRate;
+    clip.shared = std::move(samples);
+    clip.ok = true;
+    return true;
+}
+
 bool SdlMixer::LoadStream(std::uint64_t key, const std::string& name, const std::uint8_t* fileBytes, std::size_t size) {
     if (auto it = clips_.find(key); it != clips_.end()) return it->second.ok && it->second.streamed;
     Clip& clip = clips_[key];
@@ -283,8 +295,9 @@ Voice SdlMixer::Play(std::uint64_t key, float volume, bool loop) {
     for (int c = 0; c < kChannels && channel < 0; ++c)
         if (!voices_[c].active) channel = c;
     if (channel >= 0) {
-        const auto frames = clip.data.size() / static_cast<std::size_t>(channels_);
-        voices_[channel] = {clip.data.data(), frames, 0, Gain(volume), true, loop, false};
+        const std::vector<std::int16_t>& samples = clip.Samples();
+        const auto frames = samples.size() / static_cast<std::size_t>(channels_);
+        voices_[channel] = {samples.data(), frames, 0, Gain(volume), true, loop, false};
     }
     Unlock();
     if (channel < 0) return {};

@@ -79,6 +79,9 @@ public:
     // valid while the mixer lives. An OGG's headers are read here; a WAV's samples are its bytes,
     // copied. False (one log line) when they cannot be read.
     bool LoadStream(std::uint64_t key, const std::string& name, const std::uint8_t* fileBytes, std::size_t size);
+    // The same, keeping samples already in the device's format as they are instead of a copy.
+    bool Load(std::uint64_t key, const std::string& name, std::shared_ptr<const std::vector<std::int16_t>> samples,
+              int channels, int sampleRate);
     // True once Load or LoadStream succeeded for the key.
     bool IsLoaded(std::uint64_t key) const;
     // True once Load or LoadStream was tried for the key (a failed clip is not retried).
@@ -121,6 +124,8 @@ private:
 
     struct Clip {
         std::vector<std::int16_t> data;  // device format; a streamed WAV: its own samples
+        std::shared_ptr<const std::vector<std::int16_t>> shared;  // instead of data: the clip's own
+        const std::vector<std::int16_t>& Samples() const { return shared ? *shared : data; }
         std::span<const std::uint8_t> file;  // a streamed OGG's bytes
         int fileChannels = 0, fileRate = 0;  // a streamed clip's own format
         double length = 0;  // seconds

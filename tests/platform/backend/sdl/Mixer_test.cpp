@@ -139,6 +139,23 @@ TEST_F(MixerTest, ClipPlayedOnceEndsAndItsReusedChannelLeavesTheOldHandleStopped
     EXPECT_EQ(500, MixFrames(*mixer, 4)[0]);
 }
 
+// Samples already in the device's format are kept as they are, shared with their clip: they
+// play on after the clip has let go of them.
+TEST_F(MixerTest, SharedSamplesInTheDeviceFormatPlayAfterTheirOwnerIsGone) {
+    const std::vector<std::int16_t> ramp = Ramp(300, 2);
+    auto shared = std::make_shared<const std::vector<std::int16_t>>(ramp);
+    ASSERT_TRUE(mixer->Load(50, "shared", std::move(shared), 2, kRate));
+    auto mono = std::make_shared<const std::vector<std::int16_t>>(Ramp(300, 1));
+    ASSERT_TRUE(mixer->Load(51, "converted", std::move(mono), 1, kRate));
+    const sdl::Voice v = mixer->Play(50, 1, false);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(ramp, MixFrames(*mixer, 300));
+    EXPECT_FALSE(mixer->IsPlaying(v));
+    mixer->Play(51, 1, false);
+    const std::vector<std::int16_t> out = MixFrames(*mixer, 300);
+    EXPECT_EQ(ramp[2 * 299], out[2 * 299 + 1]) << "mono copied to both channels";
+}
+
 TEST_F(MixerTest, PausedVoiceIsSilentAndResumesWhereItWas) {
     const std::vector<std::int16_t> ramp = Ramp(100, 1);
     const sdl::Voice v = mixer->Play(Load(ramp), 1, false);
