@@ -33,13 +33,15 @@ std::vector<std::int16_t> Ramp(std::size_t frames, int channels) {
     return out;
 }
 
-// A 16-bit PCM WAV of the given interleaved samples.
+// A 16-bit PCM WAV of the given interleaved samples. Written by index into a buffer of the
+// final size (GCC 12 misreads repeated inserts when optimising).
 std::vector<std::uint8_t> Wav(const std::vector<std::int16_t>& samples, int channels, int rate) {
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::vector<std::uint8_t> out;
-    const auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-    const auto u16 = [&](std::uint32_t v) { for (int i = 0; i < 2; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-    const auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    std::vector<std::uint8_t> out(44 + dataBytes);
+    std::size_t at = 0;
+    const auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out[at++] = static_cast<std::uint8_t>(v >> (8 * i)); };
+    const auto u16 = [&](std::uint32_t v) { for (int i = 0; i < 2; ++i) out[at++] = static_cast<std::uint8_t>(v >> (8 * i)); };
+    const auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) out[at++] = static_cast<std::uint8_t>(t[i]); };
     tag("RIFF"); u32(36 + dataBytes); tag("WAVE");
     tag("fmt "); u32(16); u16(1); u16(static_cast<std::uint32_t>(channels)); u32(static_cast<std::uint32_t>(rate));
     u32(static_cast<std::uint32_t>(rate * channels * 2)); u16(static_cast<std::uint32_t>(channels * 2)); u16(16);
