@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -173,12 +174,23 @@ int main(int argc, char** argv) {
         phase("pixels decoded");
     } else {
         // Everything before frame 0: the music decodes beside the pictures when there is a
-        // second thread to do it on.
+        // second thread to do it on, in segments side by side so that it is done before them.
         // (Headless runs are silent: no samples to decode.)
         const AudioClip* clip = music && sdl ? music->clip : nullptr;
-        const bool aside = clip && sdl && sdl->painter().threads() > 1;
+        const int cpus = sdl ? sdl->painter().threads() : 1;
+        const bool aside = clip && cpus > 1;
         std::thread decodeMusic;
-        if (aside) decodeMusic = std::thread([clip] { clip->Samples(); });
+        if (aside) {
+            const int segments = std::clamp(cpus / 2, 2, 4);
+            decodeMusic = std::thread([clip, segments] {
+                clip->DecodeInSegments(segments, [](std::size_t count, const std::function<void(std::size_t)>& job) {
+                    std::vector<std::thread> others;
+                    for (std::size_t i = 1; i < count; ++i) others.emplace_back(job, i);
+                    job(0);
+                    for (std::thread& t : others) t.join();
+                });
+            });
+        }
         if (sdl) {
             std::vector<const Texture*> all = shown;
             all.insert(all.end(), later.begin(), later.end());

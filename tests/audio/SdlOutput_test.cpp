@@ -1,4 +1,4 @@
-// What the player hears: the game's sounds through SDL_mixer with SDL's disk audio driver,
+// What the player hears: the game's sounds through our mixer with SDL's disk audio driver,
 // which writes the mixed output to a file that is read back and measured.
 #ifdef DRESSUP_HAVE_SDL
 

@@ -148,15 +148,37 @@ AudioClip::AudioClip(std::string clipName, std::vector<unsigned char> fileBytes)
     frames = info.frames;
 }
 
-const std::vector<std::int16_t>& AudioClip::Samples() const {
-    std::call_once(decodeOnce_, [this] {
-        DecodedSound d = DecodeSound(std::span<const std::uint8_t>(fileBytes_.data(), fileBytes_.size()));
-        if (d.ok()) samples_ = std::move(d.samples);
-        else Log::Error("Sound \"" + name + "\": could not decode (" + d.error + "); it plays as silence");
+void AudioClip::Decode(int segments, const ForEachJob* forEach) const {
+    std::call_once(decodeOnce_, [&] {
+        const std::span<const std::uint8_t> file(fileBytes_.data(), fileBytes_.size());
+        std::string why;
+        auto samples = std::make_shared<std::vector<std::int16_t>>();
+        const bool split = forEach && segments > 1 && DetectSoundFormat(file) == SoundFormat::Ogg &&
+                           DecodeVorbisInSegments(file, segments, *forEach, *samples, why);
+        if (!split) {
+            DecodedSound d = DecodeSound(file);
+            if (d.ok()) *samples = std::move(d.samples);
+            else Log::Error("Sound \"" + name + "\": could not decode (" + d.error + "); it plays as silence");
+        }
+        samples_ = std::move(samples);
         if (!streamed()) std::vector<unsigned char>().swap(fileBytes_);  // the samples replace the file
         decoded_ = true;
     });
+}
+
+const std::vector<std::int16_t>& AudioClip::Samples() const {
+    Decode(1, nullptr);
+    return *samples_;
+}
+
+std::shared_ptr<const std::vector<std::int16_t>> AudioClip::SharedSamples() const {
+    Decode(1, nullptr);
     return samples_;
+}
+
+const std::vector<std::int16_t>& AudioClip::DecodeInSegments(int segments, const ForEachJob& forEach) const {
+    Decode(segments, &forEach);
+    return *samples_;
 }
 
 // --- AudioSource -----------------------------------------------------------------------------

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/VorbisStream.h"
 #include "platform/core/Component.h"
 
 namespace dressup {
@@ -33,6 +35,11 @@ struct AudioClip {
     // Interleaved int16 samples (frames * channels), decoded on the first call (thread-safe);
     // empty, with one error line, when the file cannot be decoded.
     const std::vector<std::int16_t>& Samples() const;
+    // Samples() sooner: an OGG is decoded as `segments` pieces run through `forEach` (on several
+    // threads), giving the same samples as one pass. A clip already decoded returns at once.
+    const std::vector<std::int16_t>& DecodeInSegments(int segments, const ForEachJob& forEach) const;
+    // The samples of Samples(), shared: they stay valid for a holder after the clip is gone.
+    std::shared_ptr<const std::vector<std::int16_t>> SharedSamples() const;
     bool IsDecoded() const { return decoded_; }
     // True for a clip a back end should stream from fileBytes() rather than decode whole.
     bool streamed() const { return ok_ && length > kStreamSeconds; }
@@ -46,10 +53,12 @@ struct AudioClip {
     std::uint64_t id() const { return id_; }
 
 private:
+    void Decode(int segments, const ForEachJob* forEach) const;
     std::uint64_t id_;
     bool ok_ = false;
     mutable std::vector<unsigned char> fileBytes_;
-    mutable std::vector<std::int16_t> samples_;
+    // Shared so that a back end playing them as they are keeps them without a copy.
+    mutable std::shared_ptr<const std::vector<std::int16_t>> samples_;
     mutable std::once_flag decodeOnce_;
     mutable bool decoded_ = false;
 };

@@ -1,14 +1,12 @@
 // SdlAudioDevice: the engine's AudioDevice on SdlMixer. Short clips are converted once (keyed by
 // AudioClip::id()) on their first Play; streamed clips (music) are opened from their file bytes,
 // which reads only the headers, so no Play blocks on decoding a long clip. Only one streamed
-// clip plays at a time: playing another stops the first. A loop change takes effect at the next
-// Play (SDL_mixer cannot change it mid-play); positions are measured on the wall clock from Play.
-// Voices live in one fixed slot per mixer channel, so playing allocates nothing once each clip
-// has been loaded.
+// clip plays at a time: playing another stops the first. Positions come from the frames the
+// mixer has played. Voices live in one fixed slot per mixer channel, so playing allocates
+// nothing once each clip has been loaded.
 #pragma once
 
 #include <array>
-#include <chrono>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/backend/sdl/SdlMixer.h"
@@ -29,22 +27,13 @@ public:
     void StopAll() override;
 
 private:
-    using Clock = std::chrono::steady_clock;
-    struct State {
-        sdl::Voice voice;  // channel < 0: free
-        double length = 0;
-        Clock::time_point started;
-        Clock::time_point pausedAt;
-        bool paused = false;
-    };
     // Handles carry the mixer's serial (never reused) and the channel, so a lookup is one index.
     static constexpr int kChannelBits = 6;
     static_assert(SdlMixer::kMusicChannel < (1 << kChannelBits));
-    State* Find(Voice voice);
-    const State* Find(Voice voice) const;
+    const sdl::Voice* Find(Voice voice) const;
 
     SdlMixer& mixer_;
-    std::array<State, SdlMixer::kMusicChannel + 1> slots_{};
+    std::array<sdl::Voice, SdlMixer::kMusicChannel + 1> slots_{};  // channel < 0: free
 };
 
 }  // namespace dressup::sdl

@@ -15,7 +15,8 @@
 //   [x] textures converted once per Texture::id(); steady-size images resampled once; a warm
 //       frame allocates nothing
 //   [x] input: mouse and first finger -> primary pointer, keys -> KeyCode, resizes -> Screen
-//   [x] sound: SDL_mixer, 32 channels, clips converted once, per-source volume, loop, stop,
+//   [x] sound: our mixer on SDL's audio callback, 32 channels + streamed music, clips converted
+//       once, per-source volume, loop, pause, stop,
 //       is-playing (works with SDL_AUDIODRIVER=disk)
 //   [x] missing texture / font / clip: one log line naming it, drawn or played as nothing
 // Not yet:

@@ -1,4 +1,4 @@
-// Sound through SDL_mixer with SDL's disk audio driver, which writes what would be heard to a
+// Sound through our mixer with SDL's disk audio driver, which writes what would be heard to a
 // file: the file is read back and measured.
 #include <SDL.h>
 #include <gtest/gtest.h>
