@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/core/Log.h"
 
@@ -78,9 +81,13 @@ TextureImages::~TextureImages() {
 
 TextureImages::Entry& TextureImages::EntryFor(const Texture& texture) {
     auto it = images_.find(texture.id());
-    if (it != images_.end()) return *it->second;
+    if (it != images_.end()) {
+        it->second->scene = scene_;
+        return *it->second;
+    }
     auto entry = std::make_unique<Entry>();
     entry->texture = &texture;
+    entry->scene = scene_;
     Entry& out = *entry;
     images_.emplace(texture.id(), std::move(entry));
     return out;
@@ -111,6 +118,36 @@ const PixelImage& TextureImages::Get(const Texture& texture) {
 bool TextureImages::IsReady(const Texture& texture) const {
     auto it = images_.find(texture.id());
     return it != images_.end() && it->second->ready.load(std::memory_order_acquire);
+}
+
+std::size_t TextureImages::bytes() const {
+    std::size_t total = 0;
+    for (const auto& [id, e] : images_) {
+        if (!e->ready.load(std::memory_order_acquire)) continue;
+        const PixelImage& im = e->image;
+        total += im.pixels.capacity() * sizeof(std::uint32_t) + im.runs.capacity() * sizeof(PixelImage::Run) +
+                 (im.rowFirst.capacity() + im.rowEnd.capacity()) * sizeof(std::uint16_t) +
+                 im.rowBase.capacity() * sizeof(std::ptrdiff_t) + im.rowOpaque.capacity() +
+                 im.rowRuns.capacity() * sizeof(std::uint32_t);
+    }
+    return total;
+}
+
+void TextureImages::ReleaseUnused(std::vector<std::uint32_t>& released) {
+    released.clear();
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    for (auto it = images_.begin(); it != images_.end();) {
+        Entry* e = it->second.get();
+        // The worker may still hold one it was given; that one stays until a later change.
+        const bool workerHasIt =
+            e == converting_ || (e->queued && std::find(queue_.begin(), queue_.end(), e) != queue_.end());
+        if (e->scene + 1 >= scene_ || workerHasIt || !e->ready.load(std::memory_order_acquire)) {
+            ++it;
+            continue;
+        }
+        released.push_back(it->first);
+        it = images_.erase(it);
+    }
 }
 
 void TextureImages::Prepare(const std::vector<const Texture*>& textures) {
@@ -154,9 +191,11 @@ void TextureImages::BackgroundLoop() {
         if (stop_) return;
         Entry* e = queue_.front();
         queue_.pop_front();
+        converting_ = e;
         lock.unlock();
         Convert(*e);
         lock.lock();
+        converting_ = nullptr;
     }
 }
 
@@ -173,6 +212,11 @@ std::size_t FramePainter::TintKeyHash::operator()(const TintKey& k) const {
 }
 
 FramePainter::FramePainter(int threads) : raster_(threads), textures_(&raster_) { ops_.reserve(1024); }
+
+void FramePainter::SceneChanged() {
+    textures_.BeginScene();
+    sceneChanged_ = true;
+}
 
 void FramePainter::Prepare(const DrawList& list) {
     unready_.clear();
@@ -326,6 +370,27 @@ void FramePainter::AddImage(const DrawCommand& cmd, const PixelImage& base, std:
 void FramePainter::Paint(const DrawList& list, int width, int height) {
     ++frame_;
     raster_.Resize(width, height);
+    if (sceneChanged_) {
+        // Released before the new scene's pictures are converted, so the peak is never three
+        // scenes' worth.
+        sceneChanged_ = false;
+        for (const DrawCommand& cmd : list.commands)
+            if (cmd.texture) textures_.Keep(*cmd.texture);
+        textures_.ReleaseUnused(released_);
+        if (!released_.empty()) {
+            std::sort(released_.begin(), released_.end());
+            const auto gone = [&](std::uint64_t image) {
+                return image < kTextKeyBase && std::binary_search(released_.begin(), released_.end(), image);
+            };
+            std::erase_if(scaled_, [&](const auto& kv) { return gone(kv.first.image); });
+            std::erase_if(tinted_, [&](const auto& kv) { return gone(kv.first.view.image); });
+#if defined(__GLIBC__)
+            // The pictures were made on the drawing threads, in their own heaps; hand the freed
+            // pages back now rather than when those heaps happen to shrink.
+            malloc_trim(0);
+#endif
+        }
+    }
     Prepare(list);
     ops_.clear();
     slotUsed_.fill(false);

@@ -1,9 +1,12 @@
 // FramePainter: draws a DrawList on the CPU (offscreen frames, screenshots of the window).
-// Textures are converted once (keyed by Texture::id()); images drawn at a steady size for two
-// frames in a row get a resampled copy at that size, so most sprites are drawn 1:1 by copying
-// spans; an image drawn with the same tint for two frames in a row gets a tinted copy, so a
-// steady tint costs nothing per pixel; texts come from the TextCache. A warm frame allocates
-// nothing.
+// Textures are converted once (keyed by Texture::id()) and kept while their scene is on or was
+// the one before it: a scene change frees the pictures that neither the new scene (drawn on its
+// first frame or prepared for it) nor the scene just left used, so at most two scenes' pictures
+// are held, not every visited scene's, and going back (to the map) costs no decoding. Images
+// drawn at a steady size for two frames in a row get a resampled copy at that size, so most
+// sprites are drawn 1:1 by copying spans; an image drawn with the same tint for two frames in a
+// row gets a tinted copy, so a steady tint costs nothing per pixel; texts come from the
+// TextCache. A warm frame allocates nothing.
 #pragma once
 
 #include <array>
@@ -61,6 +64,19 @@ public:
     // True once the texture's image is ready (Get will not convert or wait).
     bool IsReady(const Texture& texture) const;
     std::uint64_t uploads() const { return uploads_.load(); }
+    // Bytes of pixels held by the converted images.
+    std::size_t bytes() const;
+
+    // A new scene: from now on the textures asked for (Get, Prepare, PrepareInBackground, Keep)
+    // are its own; ReleaseUnused then frees the converted images that neither it nor the scene
+    // before it asked for.
+    void BeginScene() { ++scene_; }
+    // Marks the texture as the current scene's without converting it.
+    void Keep(const Texture& texture) { EntryFor(texture); }
+    // Frees the images neither the current scene nor the one before it asked for (one still
+    // waiting for or being converted on the worker stays); their ids go into `released`. A
+    // released texture drawn again is decoded and converted again.
+    void ReleaseUnused(std::vector<std::uint32_t>& released);
 
 private:
     struct Entry {
@@ -68,6 +84,7 @@ private:
         std::once_flag once;
         std::atomic<bool> ready{false};
         bool queued = false;  // in a Prepare batch or the background queue
+        std::uint64_t scene = 0;  // the last scene that asked for it (see BeginScene)
         PixelImage image;
     };
     Entry& EntryFor(const Texture& texture);
@@ -78,10 +95,12 @@ private:
     std::unordered_map<std::uint32_t, std::unique_ptr<Entry>> images_;
     std::vector<Entry*> batch_;
     std::atomic<std::uint64_t> uploads_{0};
+    std::uint64_t scene_ = 0;
     // The background queue and its worker (started on first use).
     std::mutex queueMutex_;
     std::condition_variable queueWake_;
     std::deque<Entry*> queue_;
+    Entry* converting_ = nullptr;  // the one the worker has taken from the queue
     std::thread worker_;
     bool stop_ = false;
 };
@@ -108,6 +127,9 @@ public:
     // Converts the list's textures that are not ready yet, spread over the drawing threads
     // (Paint does this itself; a game may call it while loading).
     void Prepare(const DrawList& list);
+    // Another scene is on: the next Paint first releases the pictures (and their resized and
+    // tinted copies) that neither its list, a texture prepared since, nor the scene before used.
+    void SceneChanged();
 
     PaintStats stats() const;
     TextCache& text() { return text_; }
@@ -169,6 +191,8 @@ private:
     std::uint64_t scaledBuilds_ = 0;
     std::uint64_t tintedBuilds_ = 0;
     bool loggedMaskSlots_ = false;
+    bool sceneChanged_ = false;
+    std::vector<std::uint32_t> released_;
 };
 
 }  // namespace dressup::sdl
