@@ -7,6 +7,7 @@
 #endif
 
 #include "platform/core/Log.h"
+#include "platform/data/ImageFile.h"
 
 namespace dressup::sdl {
 namespace {
@@ -50,6 +51,32 @@ void ClipBox(RasterOp& op, const DrawCommand& cmd, int width, int height) {
     op.y0 = std::max(op.y0, 0);
     op.x1 = std::min(op.x1, width);
     op.y1 = std::min(op.y1, height);
+}
+
+// How many times smaller a side a picture drawn at most at `scale` may be kept (0: not known).
+int ShrinkFor(float scale) {
+    if (!(scale > 0)) return 1;
+    return std::clamp(static_cast<int>(std::floor(1.0f / scale + 1e-3f)), 1, kMaxShrink);
+}
+
+// Screen pixels per texture pixel of an image command (the larger side).
+float DrawnScale(const DrawCommand& cmd) {
+    const float sw = cmd.source.width > 0 ? cmd.source.width : static_cast<float>(cmd.texture->width());
+    const float sh = cmd.source.height > 0 ? cmd.source.height : static_cast<float>(cmd.texture->height());
+    if (!(sw > 0) || !(sh > 0)) return 1;
+    const Affine2& t = cmd.transform;
+    return std::max(std::hypot(t.a, t.b) / sw, std::hypot(t.c, t.d) / sh);
+}
+
+// A source rectangle in texture pixels, in the pixels of its image kept `shrink` times smaller;
+// an edge on the texture's edge stays on the image's, whose sides were rounded up.
+Rect StoredSource(Rect s, const Texture& texture, const PixelImage& image, int shrink) {
+    if (shrink <= 1 || s.width <= 0 || s.height <= 0) return s;
+    const float k = static_cast<float>(shrink);
+    const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    const float x1 = s.x + s.width >= tw - 1e-3f ? static_cast<float>(image.width) : (s.x + s.width) / k;
+    const float y1 = s.y + s.height >= th - 1e-3f ? static_cast<float>(image.height) : (s.y + s.height) / k;
+    return {s.x / k, s.y / k, x1 - s.x / k, y1 - s.y / k};
 }
 
 void FillRange(const DrawCommand& cmd, RasterOp& op) {
@@ -96,11 +123,17 @@ TextureImages::Entry& TextureImages::EntryFor(const Texture& texture) {
 void TextureImages::Convert(Entry& entry) {
     std::call_once(entry.once, [&] {
         const Texture& texture = *entry.texture;
-        std::vector<std::uint8_t> rgba = texture.TakePixels();
-        const std::size_t expected =
-            static_cast<std::size_t>(std::max(texture.width(), 0)) * std::max(texture.height(), 0) * 4;
-        if (!rgba.empty() && rgba.size() == expected) {
-            ImageFromRgba(rgba.data(), texture.width(), texture.height(), entry.image);
+        int shrink = ShrinkFor(entry.drawnScale);
+        std::vector<std::uint8_t> rgba = texture.TakePixels(shrink);
+        const auto bytesAt = [&](int k) {
+            return static_cast<std::size_t>(std::max(ShrunkSide(texture.width(), k), 0)) *
+                   static_cast<std::size_t>(std::max(ShrunkSide(texture.height(), k), 0)) * 4;
+        };
+        if (shrink > 1 && rgba.size() != bytesAt(shrink)) shrink = 1;  // no file to shrink: full size
+        if (!rgba.empty() && rgba.size() == bytesAt(shrink)) {
+            ImageFromRgba(rgba.data(), ShrunkSide(texture.width(), shrink), ShrunkSide(texture.height(), shrink),
+                          entry.image);
+            entry.shrink = shrink;
             ++uploads_;
         } else if (!rgba.empty()) {
             Log::Error("Texture " + texture.source() + ": pixel data does not match its size; drawn as nothing");
@@ -110,9 +143,52 @@ void TextureImages::Convert(Entry& entry) {
 }
 
 const PixelImage& TextureImages::Get(const Texture& texture) {
+    int shrink = 1;
+    return Get(texture, shrink);
+}
+
+const PixelImage& TextureImages::Get(const Texture& texture, int& shrink) {
     Entry& entry = EntryFor(texture);
     if (!entry.ready.load(std::memory_order_acquire)) Convert(entry);
+    shrink = entry.shrink;
     return entry.image;
+}
+
+bool TextureImages::WorkerHolds(const Entry* e) const {
+    return e == converting_ || (e->queued && std::find(queue_.begin(), queue_.end(), e) != queue_.end());
+}
+
+void TextureImages::Enqueue(Entry& e) {
+    e.queued = true;  // stays set: a Prepare batch leaves it to the worker (Get still converts)
+    queue_.push_back(&e);
+    if (!worker_.joinable()) worker_ = std::thread([this] { BackgroundLoop(); });
+    queueWake_.notify_one();
+}
+
+bool TextureImages::NoteDrawn(const Texture& texture, float scale) {
+    Entry& e = EntryFor(texture);
+    if (!e.ready.load(std::memory_order_acquire)) {
+        if (!e.queued) e.drawnScale = std::max(e.drawnScale, scale);  // the worker may be reading it
+        return false;
+    }
+    const bool tooSmall = e.shrink > 1 && scale * static_cast<float>(e.shrink) > 1.0f + 1e-3f;
+    if (!e.larger && !tooSmall) return false;
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    if (e.larger) {
+        if (!e.larger->ready.load(std::memory_order_acquire) || WorkerHolds(e.larger.get()) || WorkerHolds(&e))
+            return false;
+        std::unique_ptr<Entry> larger = std::move(e.larger);
+        larger->scene = scene_;
+        images_[texture.id()] = std::move(larger);  // the smaller one goes
+        return true;
+    }
+    auto larger = std::make_unique<Entry>();
+    larger->texture = &texture;
+    larger->scene = scene_;
+    larger->drawnScale = scale;
+    Enqueue(*larger);
+    e.larger = std::move(larger);
+    return false;
 }
 
 bool TextureImages::IsReady(const Texture& texture) const {
@@ -139,8 +215,7 @@ void TextureImages::ReleaseUnused(std::vector<std::uint32_t>& released) {
     for (auto it = images_.begin(); it != images_.end();) {
         Entry* e = it->second.get();
         // The worker may still hold one it was given; that one stays until a later change.
-        const bool workerHasIt =
-            e == converting_ || (e->queued && std::find(queue_.begin(), queue_.end(), e) != queue_.end());
+        const bool workerHasIt = WorkerHolds(e) || (e->larger && WorkerHolds(e->larger.get()));
         if (e->scene + 1 >= scene_ || workerHasIt || !e->ready.load(std::memory_order_acquire)) {
             ++it;
             continue;
@@ -177,11 +252,8 @@ void TextureImages::PrepareInBackground(const std::vector<const Texture*>& textu
         if (!t) continue;
         Entry& e = EntryFor(*t);
         if (e.ready.load(std::memory_order_acquire) || e.queued) continue;
-        e.queued = true;  // stays set: a Prepare batch leaves it to the worker (Get still converts)
-        queue_.push_back(&e);
+        Enqueue(e);
     }
-    if (!worker_.joinable() && !queue_.empty()) worker_ = std::thread([this] { BackgroundLoop(); });
-    queueWake_.notify_one();
 }
 
 void TextureImages::BackgroundLoop() {
@@ -218,7 +290,20 @@ void FramePainter::SceneChanged() {
     sceneChanged_ = true;
 }
 
+void FramePainter::DropCopies(std::uint32_t textureId) {
+    std::erase_if(scaled_, [&](const auto& kv) { return kv.first.image == textureId; });
+    std::erase_if(tinted_, [&](const auto& kv) { return kv.first.view.image == textureId; });
+}
+
+void FramePainter::NoteDrawSizes(const DrawList& list) {
+    for (const DrawCommand& cmd : list.commands)
+        if (cmd.texture && (cmd.kind == DrawCommand::Kind::Image || cmd.kind == DrawCommand::Kind::MaskBegin) &&
+            textures_.NoteDrawn(*cmd.texture, DrawnScale(cmd)))
+            DropCopies(cmd.texture->id());  // their source rectangles were in the smaller one's pixels
+}
+
 void FramePainter::Prepare(const DrawList& list) {
+    NoteDrawSizes(list);
     unready_.clear();
     for (const DrawCommand& cmd : list.commands)
         if (cmd.texture && (cmd.kind == DrawCommand::Kind::Image || cmd.kind == DrawCommand::Kind::MaskBegin) &&
@@ -414,7 +499,12 @@ void FramePainter::Paint(const DrawList& list, int width, int height) {
         }
         switch (cmd.kind) {
         case DrawCommand::Kind::Image:
-            if (cmd.texture) AddImage(cmd, textures_.Get(*cmd.texture), cmd.texture->id(), cmd.source, cmd.transform, maskSlot, outside);
+            if (cmd.texture) {
+                int shrink = 1;
+                const PixelImage& image = textures_.Get(*cmd.texture, shrink);
+                AddImage(cmd, image, cmd.texture->id(), StoredSource(cmd.source, *cmd.texture, image, shrink),
+                         cmd.transform, maskSlot, outside);
+            }
             break;
         case DrawCommand::Kind::Text:
             if (const TextImage* text = text_.Get(cmd.text, cmd.fontSize, cmd.maxWidth, frame_)) {
@@ -456,9 +546,10 @@ void FramePainter::Paint(const DrawList& list, int width, int height) {
             op.writeSlot = slot;
             op.addToMask = adding;
             const Affine2& t = cmd.transform;
-            const PixelImage* img = cmd.texture ? &textures_.Get(*cmd.texture) : nullptr;
+            int shrink = 1;
+            const PixelImage* img = cmd.texture ? &textures_.Get(*cmd.texture, shrink) : nullptr;
             if (img && !img->empty() && std::fabs(t.a * t.d - t.b * t.c) >= 1e-6f) {
-                Rect s = cmd.source;
+                Rect s = StoredSource(cmd.source, *cmd.texture, *img, shrink);
                 if (s.width <= 0 || s.height <= 0) s = {0, 0, static_cast<float>(img->width), static_cast<float>(img->height)};
                 op.image = img;
                 op.sx = s.x, op.sy = s.y, op.sw = s.width, op.sh = s.height;

@@ -43,7 +43,12 @@ Affine2 TextQuad(const DrawCommand& cmd, int textWidth, int textHeight);
 // The textures' pixels ready for drawing, converted once (keyed by Texture::id()); empty for an
 // unreadable one. The texture's own decoded pixels are taken, not copied, so each picture is in
 // memory once (a texture asked for its pixels again decodes its file again).
-// Get, Prepare and PrepareInBackground are called from one thread (the one that paints).
+// A picture whose draws have been noted (NoteDrawn) before it is converted is kept at the
+// largest size they draw it, a whole number of times smaller a side than the texture and
+// decoded straight to that size (items painted at 256 and drawn at 64 cost a sixteenth); one
+// drawn larger later is converted again at the size needed on the worker, the smaller one drawn
+// meanwhile. Without notes a picture is kept at its full size.
+// Get, Prepare, PrepareInBackground and NoteDrawn are called from one thread (the one that paints).
 class TextureImages {
 public:
     // `pool` spreads Prepare over its threads (none: on the calling thread).
@@ -55,6 +60,13 @@ public:
     // Converted on first use; one still queued for the background is converted now, one being
     // converted there is waited for (that one only).
     const PixelImage& Get(const Texture& texture);
+    // The same; `shrink` tells how many times smaller a side the image is than the texture.
+    const PixelImage& Get(const Texture& texture, int& shrink);
+    // A draw at `scale` screen pixels per texture pixel (the larger of the two sides). Before
+    // conversion it sets the size kept; after, one larger than kept is queued on the worker at
+    // the size needed. True when such a larger image has just taken the old one's place (made
+    // before anything of this frame is drawn, so nothing points at the old one).
+    bool NoteDrawn(const Texture& texture, float scale);
     // Decodes and converts the textures not yet converted, spread over the pool's threads, and
     // returns when all are done (what a scene's first frame needs).
     void Prepare(const std::vector<const Texture*>& textures);
@@ -85,8 +97,14 @@ private:
         std::atomic<bool> ready{false};
         bool queued = false;  // in a Prepare batch or the background queue
         std::uint64_t scene = 0;  // the last scene that asked for it (see BeginScene)
+        float drawnScale = 0;     // the largest draw noted before converting (0: none, full size)
+        int shrink = 1;           // image sides are the texture's divided by this (rounded up)
+        std::unique_ptr<Entry> larger;  // the same picture at a larger size, on the worker
         PixelImage image;
     };
+    // Under queueMutex_: the worker may still touch it.
+    bool WorkerHolds(const Entry* e) const;
+    void Enqueue(Entry& e);  // under queueMutex_
     Entry& EntryFor(const Texture& texture);
     void Convert(Entry& entry);
     void BackgroundLoop();
@@ -125,8 +143,12 @@ public:
     void CopyRgba(std::vector<std::uint8_t>& out) const;
 
     // Converts the list's textures that are not ready yet, spread over the drawing threads
-    // (Paint does this itself; a game may call it while loading).
+    // (Paint does this itself; a game may call it while loading), each at the largest size the
+    // list draws it.
     void Prepare(const DrawList& list);
+    // Notes the sizes the list draws its textures at (see TextureImages::NoteDrawn), so the
+    // ones converted afterwards are kept no larger than drawn.
+    void NoteDrawSizes(const DrawList& list);
     // Another scene is on: the next Paint first releases the pictures (and their resized and
     // tinted copies) that neither its list, a texture prepared since, nor the scene before used.
     void SceneChanged();
@@ -136,6 +158,8 @@ public:
     TextureImages& textures() { return textures_; }
 
 private:
+    // Forgets the resized and tinted copies made of a texture.
+    void DropCopies(std::uint32_t textureId);
     const PixelImage* Scaled(std::uint64_t imageKey, const PixelImage& base, int sx, int sy, int sw, int sh, int dw,
                              int dh);
     struct ScaledKey;

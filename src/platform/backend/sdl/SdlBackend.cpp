@@ -275,6 +275,8 @@ bool SdlBackend::Screenshot(const std::string& path) {
 void SdlBackend::PrepareTextures(const std::vector<const Texture*>& now, const std::vector<const Texture*>& later) {
     if (!ready_ || !painter_) return;
     NoteScene();  // what is prepared belongs to the scene on now
+    // The pictures the scene draws right now are kept at the size it draws them.
+    painter_->NoteDrawSizes(RenderModel::CurrentDrawList());
     painter_->textures().Prepare(now);
     if (!later.empty()) painter_->textures().PrepareInBackground(later);
 }

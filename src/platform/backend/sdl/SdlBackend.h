@@ -79,7 +79,8 @@ public:
     sdl::SdlMixer* mixer() { return mixer_.get(); }
     // Gets textures ready for drawing ahead of their first frame: `now` decoded and converted
     // across the drawing threads before this returns, `later` on a worker thread while the
-    // frames run (a frame that needs one first waits for that one only).
+    // frames run (a frame that needs one first waits for that one only). Those the scene
+    // draws now are kept at the size it draws them (see FramePainter::NoteDrawSizes).
     void PrepareTextures(const std::vector<const Texture*>& now, const std::vector<const Texture*>& later = {});
     // Textures converted, resampled and tinted copies made and texts rendered so far.
     std::uint64_t uploads() const;
