@@ -165,10 +165,11 @@ void TextureImages::Enqueue(Entry& e) {
     queueWake_.notify_one();
 }
 
-bool TextureImages::NoteDrawn(const Texture& texture, float scale) {
+bool TextureImages::NoteDrawn(const Texture& texture, float scale, bool setsSize) {
     Entry& e = EntryFor(texture);
     if (!e.ready.load(std::memory_order_acquire)) {
-        if (!e.queued) e.drawnScale = std::max(e.drawnScale, scale);  // the worker may be reading it
+        // (One queued for the worker may be being read there.)
+        if (setsSize && !e.queued) e.drawnScale = std::max(e.drawnScale, scale);
         return false;
     }
     const bool tooSmall = e.shrink > 1 && scale * static_cast<float>(e.shrink) > 1.0f + 1e-3f;
@@ -295,15 +296,18 @@ void FramePainter::DropCopies(std::uint32_t textureId) {
     std::erase_if(tinted_, [&](const auto& kv) { return kv.first.view.image == textureId; });
 }
 
-void FramePainter::NoteDrawSizes(const DrawList& list) {
+void FramePainter::NoteSizes(const DrawList& list, bool setsSize) {
     for (const DrawCommand& cmd : list.commands)
         if (cmd.texture && (cmd.kind == DrawCommand::Kind::Image || cmd.kind == DrawCommand::Kind::MaskBegin) &&
-            textures_.NoteDrawn(*cmd.texture, DrawnScale(cmd)))
+            textures_.NoteDrawn(*cmd.texture, DrawnScale(cmd), setsSize))
             DropCopies(cmd.texture->id());  // their source rectangles were in the smaller one's pixels
 }
 
 void FramePainter::Prepare(const DrawList& list) {
-    NoteDrawSizes(list);
+    // Frames only see that a kept picture is too small; the sizes kept are set by those who
+    // prepare pictures ahead (a picture first drawn small, an item in a strip, is often drawn
+    // large next, and would be converted again right then).
+    NoteSizes(list, false);
     unready_.clear();
     for (const DrawCommand& cmd : list.commands)
         if (cmd.texture && (cmd.kind == DrawCommand::Kind::Image || cmd.kind == DrawCommand::Kind::MaskBegin) &&

@@ -43,8 +43,8 @@ Affine2 TextQuad(const DrawCommand& cmd, int textWidth, int textHeight);
 // The textures' pixels ready for drawing, converted once (keyed by Texture::id()); empty for an
 // unreadable one. The texture's own decoded pixels are taken, not copied, so each picture is in
 // memory once (a texture asked for its pixels again decodes its file again).
-// A picture whose draws have been noted (NoteDrawn) before it is converted is kept at the
-// largest size they draw it, a whole number of times smaller a side than the texture and
+// A picture whose draws have been noted (NoteDrawn, by preparing a scene ahead) before it is
+// converted is kept at the largest size they draw it, a whole number of times smaller a side than the texture and
 // decoded straight to that size (items painted at 256 and drawn at 64 cost a sixteenth); one
 // drawn larger later is converted again at the size needed on the worker, the smaller one drawn
 // meanwhile. Without notes a picture is kept at its full size.
@@ -63,10 +63,10 @@ public:
     // The same; `shrink` tells how many times smaller a side the image is than the texture.
     const PixelImage& Get(const Texture& texture, int& shrink);
     // A draw at `scale` screen pixels per texture pixel (the larger of the two sides). Before
-    // conversion it sets the size kept; after, one larger than kept is queued on the worker at
-    // the size needed. True when such a larger image has just taken the old one's place (made
-    // before anything of this frame is drawn, so nothing points at the old one).
-    bool NoteDrawn(const Texture& texture, float scale);
+    // conversion, with `setsSize`, it sets the size kept; after, one larger than kept is queued
+    // on the worker at the size needed. True when such a larger image has just taken the old
+    // one's place (made before anything of this frame is drawn, so nothing points at the old one).
+    bool NoteDrawn(const Texture& texture, float scale, bool setsSize = true);
     // Decodes and converts the textures not yet converted, spread over the pool's threads, and
     // returns when all are done (what a scene's first frame needs).
     void Prepare(const std::vector<const Texture*>& textures);
@@ -143,12 +143,12 @@ public:
     void CopyRgba(std::vector<std::uint8_t>& out) const;
 
     // Converts the list's textures that are not ready yet, spread over the drawing threads
-    // (Paint does this itself; a game may call it while loading), each at the largest size the
-    // list draws it.
+    // (Paint does this itself; a game may call it while loading).
     void Prepare(const DrawList& list);
     // Notes the sizes the list draws its textures at (see TextureImages::NoteDrawn), so the
-    // ones converted afterwards are kept no larger than drawn.
-    void NoteDrawSizes(const DrawList& list);
+    // ones converted afterwards are kept no larger than drawn; without it pictures are kept at
+    // full size (drawing only ever notes that a kept one is too small).
+    void NoteDrawSizes(const DrawList& list) { NoteSizes(list, true); }
     // Another scene is on: the next Paint first releases the pictures (and their resized and
     // tinted copies) that neither its list, a texture prepared since, nor the scene before used.
     void SceneChanged();
@@ -158,6 +158,7 @@ public:
     TextureImages& textures() { return textures_; }
 
 private:
+    void NoteSizes(const DrawList& list, bool setsSize);
     // Forgets the resized and tinted copies made of a texture.
     void DropCopies(std::uint32_t textureId);
     const PixelImage* Scaled(std::uint64_t imageKey, const PixelImage& base, int sx, int sy, int sw, int sh, int dw,

@@ -1,5 +1,6 @@
-// The painter keeps a picture at the largest size it is drawn (a whole number of times smaller a
-// side than its texture), and converts it again larger once a draw needs more.
+// The painter keeps a picture prepared with its draw sizes at the largest size it is drawn (a
+// whole number of times smaller a side than its texture), and converts it again larger once a
+// draw needs more; pictures its frames meet first are kept whole.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -66,18 +67,20 @@ TEST_F(DrawnSizeTest, APictureIsKeptNoLargerThanItIsDrawn) {
     struct Case {
         const char* name;
         bool fromFile;            // a texture made from pixels has no file to decode smaller
+        bool noted;               // the sizes were noted before the first frame
         Rect source;
         float drawn;              // drawn size a side
         std::size_t maxBytes;     // what the kept picture may cost at most
         std::vector<std::pair<std::array<int, 2>, Px>> expect;  // screen pixel -> colour
     };
     const Case cases[] = {
-        {"a quarter", true, kWhole, 8, kFullBytes / 8, {{{1, 1}, kRed}, {{6, 1}, kGreen}, {{1, 6}, kBlue}, {{6, 6}, kWhite}}},
-        {"a half", true, kWhole, 16, kFullBytes / 2, {{{2, 2}, kRed}, {{13, 2}, kGreen}, {{2, 13}, kBlue}, {{13, 13}, kWhite}}},
-        {"one quadrant of it", true, {16, 0, 16, 16}, 4, kFullBytes / 8, {{{0, 0}, kGreen}, {{3, 3}, kGreen}, {{4, 4}, Px{0, 0, 0, 255}}}},
-        {"the lower half", true, {0, 16, 32, 16}, 8, kFullBytes / 4, {{{1, 1}, kBlue}, {{6, 2}, kWhite}, {{3, 5}, Px{0, 0, 0, 255}}}},
-        {"full size", true, kWhole, 32, kFullBytes * 2, {{{15, 15}, kRed}, {{16, 15}, kGreen}, {{15, 16}, kBlue}, {{16, 16}, kWhite}}},
-        {"made from pixels", false, kWhole, 8, kFullBytes * 2, {{{1, 1}, kRed}, {{6, 1}, kGreen}, {{1, 6}, kBlue}, {{6, 6}, kWhite}}},
+        {"a quarter", true, true, kWhole, 8, kFullBytes / 8, {{{1, 1}, kRed}, {{6, 1}, kGreen}, {{1, 6}, kBlue}, {{6, 6}, kWhite}}},
+        {"a half", true, true, kWhole, 16, kFullBytes / 2, {{{2, 2}, kRed}, {{13, 2}, kGreen}, {{2, 13}, kBlue}, {{13, 13}, kWhite}}},
+        {"one quadrant of it", true, true, {16, 0, 16, 16}, 4, kFullBytes / 8, {{{0, 0}, kGreen}, {{3, 3}, kGreen}, {{4, 4}, Px{0, 0, 0, 255}}}},
+        {"the lower half", true, true, {0, 16, 32, 16}, 8, kFullBytes / 4, {{{1, 1}, kBlue}, {{6, 2}, kWhite}, {{3, 5}, Px{0, 0, 0, 255}}}},
+        {"full size", true, true, kWhole, 32, kFullBytes * 2, {{{15, 15}, kRed}, {{16, 15}, kGreen}, {{15, 16}, kBlue}, {{16, 16}, kWhite}}},
+        {"made from pixels", false, true, kWhole, 8, kFullBytes * 2, {{{1, 1}, kRed}, {{6, 1}, kGreen}, {{1, 6}, kBlue}, {{6, 6}, kWhite}}},
+        {"not noted (a game's own frames)", true, false, kWhole, 8, kFullBytes * 2, {{{1, 1}, kRed}, {{6, 1}, kGreen}, {{1, 6}, kBlue}, {{6, 6}, kWhite}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,17 +88,19 @@ TEST_F(DrawnSizeTest, APictureIsKeptNoLargerThanItIsDrawn) {
         const float aspect = c.source.height / c.source.width;
         const DrawList list = ListOf(Image(*tex, c.source, 0, 0, c.drawn, c.drawn * aspect));
         sdl::FramePainter painter(1);
+        if (c.noted) painter.NoteDrawSizes(list);
         for (int frame = 0; frame < 3; ++frame) {  // the first draws, then from a steady copy
             painter.Paint(list, 40, 40);
             for (const auto& [at, want] : c.expect)
                 ASSERT_EQ(painter.PixelAt(at[0], at[1]), want) << "at " << at[0] << "," << at[1] << " frame " << frame;
         }
         EXPECT_LE(painter.textures().bytes(), c.maxBytes);
-        if (!c.fromFile) {
+        const bool whole = !c.fromFile || !c.noted;
+        if (whole) {
             EXPECT_GE(painter.textures().bytes(), kFullBytes);
         }
         EXPECT_EQ(painter.stats().textureUploads, 1u);
-        if (c.fromFile) {
+        if (!whole) {
             EXPECT_EQ(painter.stats().scaledBuilds, 0u) << "kept at the drawn size, it needs no resized copy";
         }
     }
@@ -104,7 +109,9 @@ TEST_F(DrawnSizeTest, APictureIsKeptNoLargerThanItIsDrawn) {
 TEST_F(DrawnSizeTest, DrawnLargerLaterItIsConvertedAgainAtTheSizeNeeded) {
     const std::unique_ptr<Texture> tex = FromFile();
     sdl::FramePainter painter(2);
-    painter.Paint(ListOf(Image(*tex, kWhole, 0, 0, 8, 8)), 40, 40);
+    const DrawList small = ListOf(Image(*tex, kWhole, 0, 0, 8, 8));
+    painter.NoteDrawSizes(small);
+    painter.Paint(small, 40, 40);
     ASSERT_LE(painter.textures().bytes(), kFullBytes / 8);
 
     // Meanwhile the small one is drawn enlarged; once the worker has the full size, it replaces it.
@@ -123,7 +130,8 @@ TEST_F(DrawnSizeTest, DrawnLargerLaterItIsConvertedAgainAtTheSizeNeeded) {
     }
     EXPECT_EQ(painter.stats().textureUploads, 2u);
     // Drawn small again it stays large: the largest size drawn is kept.
-    painter.Paint(ListOf(Image(*tex, kWhole, 0, 0, 8, 8)), 40, 40);
+    painter.NoteDrawSizes(small);
+    painter.Paint(small, 40, 40);
     EXPECT_GE(painter.textures().bytes(), kFullBytes);
     EXPECT_EQ(painter.stats().textureUploads, 2u);
 }
@@ -150,6 +158,7 @@ TEST_F(DrawnSizeTest, AMaskShapeFromAShrunkPictureCoversWhatItsQuadrantsCover) {
     end.maskId = 3;
     list.commands = {begin, inside, end};
     sdl::FramePainter painter(1);
+    painter.NoteDrawSizes(list);
     painter.Paint(list, 16, 16);
     EXPECT_LE(painter.textures().bytes(), kFullBytes / 8 + 64);
     EXPECT_EQ(painter.PixelAt(1, 4), (Px{0, 0, 255, 255}));
