@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/backend/sdl/FramePainter.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/data/ImageFile.h"
 #include "platform/render/Texture.h"
 #include "support/EngineFixture.h"
@@ -163,6 +165,40 @@ TEST_F(DrawnSizeTest, AMaskShapeFromAShrunkPictureCoversWhatItsQuadrantsCover) {
     EXPECT_LE(painter.textures().bytes(), kFullBytes / 8 + 64);
     EXPECT_EQ(painter.PixelAt(1, 4), (Px{0, 0, 255, 255}));
     EXPECT_EQ(painter.PixelAt(6, 4), (Px{0, 0, 0, 255}));
+}
+
+// The back end prepares a scene's pictures at the size its camera draws them now; one prepared
+// that the scene does not draw yet is kept whole.
+class PreparedSizeTest : public test::RenderTest {};
+
+TEST_F(PreparedSizeTest, PreparingTheSceneKeepsItsPicturesAtTheSizeItDrawsThem) {
+    SdlBackend backend;
+    BackendOptions options;
+    options.offscreen = true;
+    options.width = 800;
+    options.height = 600;
+    ASSERT_TRUE(backend.Init(options));
+    backend.Install();
+    MakeCamera();
+    // 32 pixels at 100 a unit, shown at 100 screen pixels a unit: drawn at 8 with a quarter scale.
+    const std::unique_ptr<Texture> shown = FromFile(), later = FromFile();
+    Sprite sprite;
+    sprite.texture = std::shared_ptr<Texture>(shown.get(), [](Texture*) {});
+    sprite.rect = kWhole;
+    SceneObject& o = engine().CreateObject("Quarter");
+    o.transform().SetLocalScale({0.25f, 0.25f, 1});
+    o.AddComponent<SpriteRenderer>().sprite = &sprite;
+    backend.PrepareTextures({shown.get(), later.get()});
+    sdl::TextureImages& images = backend.painter().textures();
+    ASSERT_TRUE(images.IsReady(*shown));
+    ASSERT_TRUE(images.IsReady(*later));
+    // Whole, each costs more than kFullBytes.
+    EXPECT_LT(images.bytes(), 2 * kFullBytes) << "the shown picture is kept whole";
+    EXPECT_GE(images.bytes(), kFullBytes) << "the one not drawn yet is kept smaller than its texture";
+    Run(2);
+    EXPECT_EQ(backend.painter().PixelAt(397, 297), kRed);
+    EXPECT_EQ(backend.painter().PixelAt(402, 302), kWhite);
+    backend.Shutdown();
 }
 
 }  // namespace
