@@ -165,13 +165,17 @@ void TextureImages::Enqueue(Entry& e) {
     queueWake_.notify_one();
 }
 
-bool TextureImages::NoteDrawn(const Texture& texture, float scale, bool setsSize) {
+bool TextureImages::NoteDrawn(const DrawCommand& cmd, bool setsSize, bool& ready) {
+    const Texture& texture = *cmd.texture;
     Entry& e = EntryFor(texture);
-    if (!e.ready.load(std::memory_order_acquire)) {
+    ready = e.ready.load(std::memory_order_acquire);
+    if (!ready) {
         // (One queued for the worker may be being read there.)
-        if (setsSize && !e.queued) e.drawnScale = std::max(e.drawnScale, scale);
+        if (setsSize && !e.queued) e.drawnScale = std::max(e.drawnScale, DrawnScale(cmd));
         return false;
     }
+    if (e.shrink <= 1 && !e.larger) return false;  // nearly every picture: nothing to check
+    const float scale = DrawnScale(cmd);
     const bool tooSmall = e.shrink > 1 && scale * static_cast<float>(e.shrink) > 1.0f + 1e-3f;
     if (!e.larger && !tooSmall) return false;
     std::lock_guard<std::mutex> lock(queueMutex_);
@@ -297,10 +301,14 @@ void FramePainter::DropCopies(std::uint32_t textureId) {
 }
 
 void FramePainter::NoteSizes(const DrawList& list, bool setsSize) {
-    for (const DrawCommand& cmd : list.commands)
-        if (cmd.texture && (cmd.kind == DrawCommand::Kind::Image || cmd.kind == DrawCommand::Kind::MaskBegin) &&
-            textures_.NoteDrawn(*cmd.texture, DrawnScale(cmd), setsSize))
+    unready_.clear();
+    for (const DrawCommand& cmd : list.commands) {
+        if (!cmd.texture || (cmd.kind != DrawCommand::Kind::Image && cmd.kind != DrawCommand::Kind::MaskBegin)) continue;
+        bool ready = false;
+        if (textures_.NoteDrawn(cmd, setsSize, ready))
             DropCopies(cmd.texture->id());  // their source rectangles were in the smaller one's pixels
+        if (!ready) unready_.push_back(cmd.texture);
+    }
 }
 
 void FramePainter::Prepare(const DrawList& list) {
@@ -308,11 +316,6 @@ void FramePainter::Prepare(const DrawList& list) {
     // prepare pictures ahead (a picture first drawn small, an item in a strip, is often drawn
     // large next, and would be converted again right then).
     NoteSizes(list, false);
-    unready_.clear();
-    for (const DrawCommand& cmd : list.commands)
-        if (cmd.texture && (cmd.kind == DrawCommand::Kind::Image || cmd.kind == DrawCommand::Kind::MaskBegin) &&
-            !textures_.IsReady(*cmd.texture))
-            unready_.push_back(cmd.texture);
     // One picture is converted where it is drawn; several (a scene's first frame) in parallel.
     if (unready_.size() > 1) textures_.Prepare(unready_);
 }

@@ -62,11 +62,12 @@ public:
     const PixelImage& Get(const Texture& texture);
     // The same; `shrink` tells how many times smaller a side the image is than the texture.
     const PixelImage& Get(const Texture& texture, int& shrink);
-    // A draw at `scale` screen pixels per texture pixel (the larger of the two sides). Before
-    // conversion, with `setsSize`, it sets the size kept; after, one larger than kept is queued
-    // on the worker at the size needed. True when such a larger image has just taken the old
-    // one's place (made before anything of this frame is drawn, so nothing points at the old one).
-    bool NoteDrawn(const Texture& texture, float scale, bool setsSize = true);
+    // A draw of the command's texture (an image or mask shape). Before conversion, with
+    // `setsSize`, it sets the size kept; after, one larger than kept is queued on the worker at
+    // the size needed. `ready` tells whether the image is ready. True when such a larger image
+    // has just taken the old one's place (made before anything of this frame is drawn, so
+    // nothing points at the old one).
+    bool NoteDrawn(const DrawCommand& cmd, bool setsSize, bool& ready);
     // Decodes and converts the textures not yet converted, spread over the pool's threads, and
     // returns when all are done (what a scene's first frame needs).
     void Prepare(const std::vector<const Texture*>& textures);
