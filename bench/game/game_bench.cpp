@@ -1,7 +1,8 @@
 // The game's figures, each measured in a fresh process of this program (so start-up and peak
 // memory are a real run's), printed as one table:
 //   start-up          process start to the first drawn frame of "Map" (offscreen 1280x720)
-//   scene load        the play press on the map to the first drawn frame of "Game_Character1"
+//   scene load        the play press on the map to the first drawn frame of "Game_Character1",
+//                     and the menu press there to the first drawn frame of "Map" again
 //   drag frame        one frame of "Game_Character1" while an item is dragged: logic only
 //                     (headless), and logic plus drawing 1280x720 (default threads, one thread)
 //   peak memory       a run visiting the map and both game scenes, drawn (maximum resident set)
@@ -86,26 +87,41 @@ int ChildStartup(std::int64_t spawnedAt) {
     _exit(0);
 }
 
-int ChildLoad() {
+// The play press on the map to the first drawn frame of Game_Character1, or (`back`) the menu
+// press there to the first drawn frame of the map again: the scene is switched at the end of a
+// frame and drawn on the next, so the clock stops after that one.
+int ChildLoad(bool back) {
     const fs::path data = Scratch("load");
-    WriteFile(data / "load.script", "wait 10\nclick Play_Character1\nwait 600\nquit\n");
+    WriteFile(data / "load.script", back ? "wait 10\nclick Play_Character1\nwait 120\nclick ButtonMenu\nwait 600\nquit\n"
+                                         : "wait 10\nclick Play_Character1\nwait 600\nquit\n");
     auto s = Start({"--offscreen", "--scene", "Map", "--data-dir", data.string(), "--script",
                     (data / "load.script").string()});
     if (!s) return 1;
+    // A button acts on the release, the frame after the press (frame 11 for the first click).
+    const int releaseFrame = back ? 133 : 11;
+    const char* from = back ? "Game_Character1" : "Map";
+    const char* target = back ? "Map" : "Game_Character1";
     std::int64_t pressedAt = 0;
+    bool switched = false;
     for (int frame = 0;; ++frame) {
         const std::int64_t t0 = NowNs();
+        if (frame == releaseFrame) {
+            if (ActiveScene() != from) {
+                std::fprintf(stderr, "bench: %s is not on at the press\n", from);
+                return 1;
+            }
+            pressedAt = t0;
+        }
         if (!StepApp(*s)) break;
-        // The button acts on the release, the 12th frame (a click is down, then up).
-        if (frame == 11) pressedAt = t0;
-        if (pressedAt && ActiveScene() == "Game_Character1") {
+        if (switched) {
             std::printf("%.3f\n", static_cast<double>(NowNs() - pressedAt) / 1e6);
             std::fflush(stdout);
             fs::remove_all(data);
             _exit(0);
         }
+        switched = pressedAt && ActiveScene() == target;
     }
-    std::fprintf(stderr, "bench: Game_Character1 never opened from the map\n");
+    std::fprintf(stderr, "bench: %s never opened from %s\n", target, from);
     return 1;
 }
 
@@ -223,8 +239,13 @@ int Driver(int repeat) {
     v.clear();
     for (int i = 0; i < repeat; ++i)
         if (ChildResult r = RunChild({"load"}); r.ok) v.push_back(std::atof(r.out.c_str()));
-    rows.push_back({"Game_Character1: play press to its first frame", Ms(v.empty() ? -1 : Median(v)), "< 150 ms",
+    rows.push_back({"Game_Character1: play press to its first drawn frame", Ms(v.empty() ? -1 : Median(v)), "< 150 ms",
                     "reading and building the scene (~1,000 objects), decoding its pictures, the loader's frames"});
+    v.clear();
+    for (int i = 0; i < repeat; ++i)
+        if (ChildResult r = RunChild({"back"}); r.ok) v.push_back(std::atof(r.out.c_str()));
+    rows.push_back({"Map again: menu press in Game_Character1 to its first drawn frame", Ms(v.empty() ? -1 : Median(v)),
+                    "< 150 ms", "building the map (its pictures are still converted: the scene left is kept)"});
     const struct {
         int threads;
         const char* name;
@@ -252,7 +273,7 @@ int Driver(int repeat) {
         std::string out = r.out;
         while (!out.empty() && out.back() == '\n') out.pop_back();
         rows.push_back({"peak memory, map and both game scenes (" + out + ")", value, "< 100 MB",
-                        "the painter keeps the converted pictures of every scene visited (most of it)"});
+                        "the converted pictures of the scene on and the one left, the libraries, the frame"});
     }
     std::size_t w0 = 6, w1 = 5, w2 = 3;
     for (const Row& r : rows) w0 = std::max(w0, r.figure.size()), w1 = std::max(w1, r.value.size()), w2 = std::max(w2, r.aim.size());
@@ -278,7 +299,8 @@ int main(int argc, char** argv) {
             // The children's own log stays out of the table.
             if (!freopen("/dev/null", "w", stderr)) return 1;
             if (what == "startup" && i + 1 < argc) return ChildStartup(std::atoll(argv[i + 1]));
-            if (what == "load") return ChildLoad();
+            if (what == "load") return ChildLoad(false);
+            if (what == "back") return ChildLoad(true);
             if (what == "drag" && i + 1 < argc) return ChildDrag(std::atoi(argv[i + 1]));
             if (what == "tour") return ChildTour();
             return 2;

@@ -18,9 +18,12 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
     : source_(std::move(name)), width_(width), height_(height), id_(g_nextId++), fromPixels_(true),
       pixels_(std::move(rgba)), decoded_(true) {}
 
-std::vector<std::uint8_t> Texture::Decode() const {
-    Image img = DecodePng(std::span<const std::uint8_t>(fileBytes_.data(), fileBytes_.size()), shrink_);
-    if (img.ok() && img.width == width_ && img.height == height_) return std::move(img.rgba);
+std::vector<std::uint8_t> Texture::Decode(int shrink) const {
+    // Shrinking the shrunk picture again is shrinking the file by the product (sides round up
+    // the same either way).
+    Image img = DecodePng(std::span<const std::uint8_t>(fileBytes_.data(), fileBytes_.size()), shrink_ * shrink);
+    if (img.ok() && img.width == ShrunkSide(width_, shrink) && img.height == ShrunkSide(height_, shrink))
+        return std::move(img.rgba);
     const std::string why = img.ok() ? "its size differs from its header" : img.error;
     Log::Error("Texture " + source_ + ": could not decode (" + why + "); drawn as nothing");
     return {};
@@ -47,6 +50,18 @@ std::vector<std::uint8_t> Texture::TakePixels() const {
     // Decoding does not touch the kept state, so other textures' users need not wait on it.
     lock.unlock();
     return Decode();
+}
+
+std::vector<std::uint8_t> Texture::TakePixels(int shrink) const {
+    if (shrink <= 1 || fromPixels_ || shrink_ * shrink > kMaxShrink) return TakePixels();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (decoded_) {
+            decoded_ = false;
+            std::vector<std::uint8_t>().swap(pixels_);
+        }
+    }
+    return Decode(shrink);
 }
 
 bool Texture::IsDecoded() const {

@@ -35,11 +35,16 @@ public:
     // freshly decoded and not kept. A texture made from pixels has no file to decode again, so
     // it hands over a copy. Thread-safe; empty on a bad file (logged once per decode).
     std::vector<std::uint8_t> TakePixels() const;
+    // The same `shrink` times smaller a side (ShrunkSide of width() and height()), decoded
+    // straight to that size, so the full picture is never held; any kept pixels are dropped.
+    // A texture made from pixels has no file to shrink: it hands over a full-size copy (check
+    // the size). shrink 1 is TakePixels().
+    std::vector<std::uint8_t> TakePixels(int shrink) const;
     // True while decoded pixels are kept here.
     bool IsDecoded() const;
 
 private:
-    std::vector<std::uint8_t> Decode() const;
+    std::vector<std::uint8_t> Decode(int shrink = 1) const;
 
     std::string source_;
     int width_ = 0, height_ = 0;

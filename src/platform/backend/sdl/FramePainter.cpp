@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/core/Log.h"
+#include "platform/data/ImageFile.h"
 
 namespace dressup::sdl {
 namespace {
@@ -49,6 +53,32 @@ void ClipBox(RasterOp& op, const DrawCommand& cmd, int width, int height) {
     op.y1 = std::min(op.y1, height);
 }
 
+// How many times smaller a side a picture drawn at most at `scale` may be kept (0: not known).
+int ShrinkFor(float scale) {
+    if (!(scale > 0)) return 1;
+    return std::clamp(static_cast<int>(std::floor(1.0f / scale + 1e-3f)), 1, kMaxShrink);
+}
+
+// Screen pixels per texture pixel of an image command (the larger side).
+float DrawnScale(const DrawCommand& cmd) {
+    const float sw = cmd.source.width > 0 ? cmd.source.width : static_cast<float>(cmd.texture->width());
+    const float sh = cmd.source.height > 0 ? cmd.source.height : static_cast<float>(cmd.texture->height());
+    if (!(sw > 0) || !(sh > 0)) return 1;
+    const Affine2& t = cmd.transform;
+    return std::max(std::hypot(t.a, t.b) / sw, std::hypot(t.c, t.d) / sh);
+}
+
+// A source rectangle in texture pixels, in the pixels of its image kept `shrink` times smaller;
+// an edge on the texture's edge stays on the image's, whose sides were rounded up.
+Rect StoredSource(Rect s, const Texture& texture, const PixelImage& image, int shrink) {
+    if (shrink <= 1 || s.width <= 0 || s.height <= 0) return s;
+    const float k = static_cast<float>(shrink);
+    const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    const float x1 = s.x + s.width >= tw - 1e-3f ? static_cast<float>(image.width) : (s.x + s.width) / k;
+    const float y1 = s.y + s.height >= th - 1e-3f ? static_cast<float>(image.height) : (s.y + s.height) / k;
+    return {s.x / k, s.y / k, x1 - s.x / k, y1 - s.y / k};
+}
+
 void FillRange(const DrawCommand& cmd, RasterOp& op) {
     const float fill = Clamp01(cmd.fillAmount);
     op.u0 = 0, op.u1 = 1, op.v0 = 0, op.v1 = 1;
@@ -78,9 +108,13 @@ TextureImages::~TextureImages() {
 
 TextureImages::Entry& TextureImages::EntryFor(const Texture& texture) {
     auto it = images_.find(texture.id());
-    if (it != images_.end()) return *it->second;
+    if (it != images_.end()) {
+        it->second->scene = scene_;
+        return *it->second;
+    }
     auto entry = std::make_unique<Entry>();
     entry->texture = &texture;
+    entry->scene = scene_;
     Entry& out = *entry;
     images_.emplace(texture.id(), std::move(entry));
     return out;
@@ -89,11 +123,17 @@ TextureImages::Entry& TextureImages::EntryFor(const Texture& texture) {
 void TextureImages::Convert(Entry& entry) {
     std::call_once(entry.once, [&] {
         const Texture& texture = *entry.texture;
-        std::vector<std::uint8_t> rgba = texture.TakePixels();
-        const std::size_t expected =
-            static_cast<std::size_t>(std::max(texture.width(), 0)) * std::max(texture.height(), 0) * 4;
-        if (!rgba.empty() && rgba.size() == expected) {
-            ImageFromRgba(rgba.data(), texture.width(), texture.height(), entry.image);
+        int shrink = ShrinkFor(entry.drawnScale);
+        std::vector<std::uint8_t> rgba = texture.TakePixels(shrink);
+        const auto bytesAt = [&](int k) {
+            return static_cast<std::size_t>(std::max(ShrunkSide(texture.width(), k), 0)) *
+                   static_cast<std::size_t>(std::max(ShrunkSide(texture.height(), k), 0)) * 4;
+        };
+        if (shrink > 1 && rgba.size() != bytesAt(shrink)) shrink = 1;  // no file to shrink: full size
+        if (!rgba.empty() && rgba.size() == bytesAt(shrink)) {
+            ImageFromRgba(rgba.data(), ShrunkSide(texture.width(), shrink), ShrunkSide(texture.height(), shrink),
+                          entry.image);
+            entry.shrink = shrink;
             ++uploads_;
         } else if (!rgba.empty()) {
             Log::Error("Texture " + texture.source() + ": pixel data does not match its size; drawn as nothing");
@@ -103,14 +143,91 @@ void TextureImages::Convert(Entry& entry) {
 }
 
 const PixelImage& TextureImages::Get(const Texture& texture) {
+    int shrink = 1;
+    return Get(texture, shrink);
+}
+
+const PixelImage& TextureImages::Get(const Texture& texture, int& shrink) {
     Entry& entry = EntryFor(texture);
     if (!entry.ready.load(std::memory_order_acquire)) Convert(entry);
+    shrink = entry.shrink;
     return entry.image;
+}
+
+bool TextureImages::WorkerHolds(const Entry* e) const {
+    return e == converting_ || (e->queued && std::find(queue_.begin(), queue_.end(), e) != queue_.end());
+}
+
+void TextureImages::Enqueue(Entry& e) {
+    e.queued = true;  // stays set: a Prepare batch leaves it to the worker (Get still converts)
+    queue_.push_back(&e);
+    if (!worker_.joinable()) worker_ = std::thread([this] { BackgroundLoop(); });
+    queueWake_.notify_one();
+}
+
+bool TextureImages::NoteDrawn(const DrawCommand& cmd, bool setsSize, bool& ready) {
+    const Texture& texture = *cmd.texture;
+    Entry& e = EntryFor(texture);
+    ready = e.ready.load(std::memory_order_acquire);
+    if (!ready) {
+        // (One queued for the worker may be being read there.)
+        if (setsSize && !e.queued) e.drawnScale = std::max(e.drawnScale, DrawnScale(cmd));
+        return false;
+    }
+    if (e.shrink <= 1 && !e.larger) return false;  // nearly every picture: nothing to check
+    const float scale = DrawnScale(cmd);
+    const bool tooSmall = e.shrink > 1 && scale * static_cast<float>(e.shrink) > 1.0f + 1e-3f;
+    if (!e.larger && !tooSmall) return false;
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    if (e.larger) {
+        if (!e.larger->ready.load(std::memory_order_acquire) || WorkerHolds(e.larger.get()) || WorkerHolds(&e))
+            return false;
+        std::unique_ptr<Entry> larger = std::move(e.larger);
+        larger->scene = scene_;
+        images_[texture.id()] = std::move(larger);  // the smaller one goes
+        return true;
+    }
+    auto larger = std::make_unique<Entry>();
+    larger->texture = &texture;
+    larger->scene = scene_;
+    larger->drawnScale = scale;
+    Enqueue(*larger);
+    e.larger = std::move(larger);
+    return false;
 }
 
 bool TextureImages::IsReady(const Texture& texture) const {
     auto it = images_.find(texture.id());
     return it != images_.end() && it->second->ready.load(std::memory_order_acquire);
+}
+
+std::size_t TextureImages::bytes() const {
+    std::size_t total = 0;
+    for (const auto& [id, e] : images_) {
+        if (!e->ready.load(std::memory_order_acquire)) continue;
+        const PixelImage& im = e->image;
+        total += im.pixels.capacity() * sizeof(std::uint32_t) + im.runs.capacity() * sizeof(PixelImage::Run) +
+                 (im.rowFirst.capacity() + im.rowEnd.capacity()) * sizeof(std::uint16_t) +
+                 im.rowBase.capacity() * sizeof(std::ptrdiff_t) + im.rowOpaque.capacity() +
+                 im.rowRuns.capacity() * sizeof(std::uint32_t);
+    }
+    return total;
+}
+
+void TextureImages::ReleaseUnused(std::vector<std::uint32_t>& released) {
+    released.clear();
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    for (auto it = images_.begin(); it != images_.end();) {
+        Entry* e = it->second.get();
+        // The worker may still hold one it was given; that one stays until a later change.
+        const bool workerHasIt = WorkerHolds(e) || (e->larger && WorkerHolds(e->larger.get()));
+        if (e->scene + 1 >= scene_ || workerHasIt || !e->ready.load(std::memory_order_acquire)) {
+            ++it;
+            continue;
+        }
+        released.push_back(it->first);
+        it = images_.erase(it);
+    }
 }
 
 void TextureImages::Prepare(const std::vector<const Texture*>& textures) {
@@ -140,11 +257,8 @@ void TextureImages::PrepareInBackground(const std::vector<const Texture*>& textu
         if (!t) continue;
         Entry& e = EntryFor(*t);
         if (e.ready.load(std::memory_order_acquire) || e.queued) continue;
-        e.queued = true;  // stays set: a Prepare batch leaves it to the worker (Get still converts)
-        queue_.push_back(&e);
+        Enqueue(e);
     }
-    if (!worker_.joinable() && !queue_.empty()) worker_ = std::thread([this] { BackgroundLoop(); });
-    queueWake_.notify_one();
 }
 
 void TextureImages::BackgroundLoop() {
@@ -154,9 +268,11 @@ void TextureImages::BackgroundLoop() {
         if (stop_) return;
         Entry* e = queue_.front();
         queue_.pop_front();
+        converting_ = e;
         lock.unlock();
         Convert(*e);
         lock.lock();
+        converting_ = nullptr;
     }
 }
 
@@ -174,12 +290,32 @@ std::size_t FramePainter::TintKeyHash::operator()(const TintKey& k) const {
 
 FramePainter::FramePainter(int threads) : raster_(threads), textures_(&raster_) { ops_.reserve(1024); }
 
-void FramePainter::Prepare(const DrawList& list) {
+void FramePainter::SceneChanged() {
+    textures_.BeginScene();
+    sceneChanged_ = true;
+}
+
+void FramePainter::DropCopies(std::uint32_t textureId) {
+    std::erase_if(scaled_, [&](const auto& kv) { return kv.first.image == textureId; });
+    std::erase_if(tinted_, [&](const auto& kv) { return kv.first.view.image == textureId; });
+}
+
+void FramePainter::NoteSizes(const DrawList& list, bool setsSize) {
     unready_.clear();
-    for (const DrawCommand& cmd : list.commands)
-        if (cmd.texture && (cmd.kind == DrawCommand::Kind::Image || cmd.kind == DrawCommand::Kind::MaskBegin) &&
-            !textures_.IsReady(*cmd.texture))
-            unready_.push_back(cmd.texture);
+    for (const DrawCommand& cmd : list.commands) {
+        if (!cmd.texture || (cmd.kind != DrawCommand::Kind::Image && cmd.kind != DrawCommand::Kind::MaskBegin)) continue;
+        bool ready = false;
+        if (textures_.NoteDrawn(cmd, setsSize, ready))
+            DropCopies(cmd.texture->id());  // their source rectangles were in the smaller one's pixels
+        if (!ready) unready_.push_back(cmd.texture);
+    }
+}
+
+void FramePainter::Prepare(const DrawList& list) {
+    // Frames only see that a kept picture is too small; the sizes kept are set by those who
+    // prepare pictures ahead (a picture first drawn small, an item in a strip, is often drawn
+    // large next, and would be converted again right then).
+    NoteSizes(list, false);
     // One picture is converted where it is drawn; several (a scene's first frame) in parallel.
     if (unready_.size() > 1) textures_.Prepare(unready_);
 }
@@ -326,6 +462,27 @@ void FramePainter::AddImage(const DrawCommand& cmd, const PixelImage& base, std:
 void FramePainter::Paint(const DrawList& list, int width, int height) {
     ++frame_;
     raster_.Resize(width, height);
+    if (sceneChanged_) {
+        // Released before the new scene's pictures are converted, so the peak is never three
+        // scenes' worth.
+        sceneChanged_ = false;
+        for (const DrawCommand& cmd : list.commands)
+            if (cmd.texture) textures_.Keep(*cmd.texture);
+        textures_.ReleaseUnused(released_);
+        if (!released_.empty()) {
+            std::sort(released_.begin(), released_.end());
+            const auto gone = [&](std::uint64_t image) {
+                return image < kTextKeyBase && std::binary_search(released_.begin(), released_.end(), image);
+            };
+            std::erase_if(scaled_, [&](const auto& kv) { return gone(kv.first.image); });
+            std::erase_if(tinted_, [&](const auto& kv) { return gone(kv.first.view.image); });
+#if defined(__GLIBC__)
+            // The pictures were made on the drawing threads, in their own heaps; hand the freed
+            // pages back now rather than when those heaps happen to shrink.
+            malloc_trim(0);
+#endif
+        }
+    }
     Prepare(list);
     ops_.clear();
     slotUsed_.fill(false);
@@ -349,7 +506,12 @@ void FramePainter::Paint(const DrawList& list, int width, int height) {
         }
         switch (cmd.kind) {
         case DrawCommand::Kind::Image:
-            if (cmd.texture) AddImage(cmd, textures_.Get(*cmd.texture), cmd.texture->id(), cmd.source, cmd.transform, maskSlot, outside);
+            if (cmd.texture) {
+                int shrink = 1;
+                const PixelImage& image = textures_.Get(*cmd.texture, shrink);
+                AddImage(cmd, image, cmd.texture->id(), StoredSource(cmd.source, *cmd.texture, image, shrink),
+                         cmd.transform, maskSlot, outside);
+            }
             break;
         case DrawCommand::Kind::Text:
             if (const TextImage* text = text_.Get(cmd.text, cmd.fontSize, cmd.maxWidth, cmd.alignment, frame_)) {
@@ -391,9 +553,10 @@ void FramePainter::Paint(const DrawList& list, int width, int height) {
             op.writeSlot = slot;
             op.addToMask = adding;
             const Affine2& t = cmd.transform;
-            const PixelImage* img = cmd.texture ? &textures_.Get(*cmd.texture) : nullptr;
+            int shrink = 1;
+            const PixelImage* img = cmd.texture ? &textures_.Get(*cmd.texture, shrink) : nullptr;
             if (img && !img->empty() && std::fabs(t.a * t.d - t.b * t.c) >= 1e-6f) {
-                Rect s = cmd.source;
+                Rect s = StoredSource(cmd.source, *cmd.texture, *img, shrink);
                 if (s.width <= 0 || s.height <= 0) s = {0, 0, static_cast<float>(img->width), static_cast<float>(img->height)};
                 op.image = img;
                 op.sx = s.x, op.sy = s.y, op.sw = s.width, op.sh = s.height;

@@ -1,9 +1,12 @@
 // FramePainter: draws a DrawList on the CPU (offscreen frames, screenshots of the window).
-// Textures are converted once (keyed by Texture::id()); images drawn at a steady size for two
-// frames in a row get a resampled copy at that size, so most sprites are drawn 1:1 by copying
-// spans; an image drawn with the same tint for two frames in a row gets a tinted copy, so a
-// steady tint costs nothing per pixel; texts come from the TextCache. A warm frame allocates
-// nothing.
+// Textures are converted once (keyed by Texture::id()) and kept while their scene is on or was
+// the one before it: a scene change frees the pictures that neither the new scene (drawn on its
+// first frame or prepared for it) nor the scene just left used, so at most two scenes' pictures
+// are held, not every visited scene's, and going back (to the map) costs no decoding. Images
+// drawn at a steady size for two frames in a row get a resampled copy at that size, so most
+// sprites are drawn 1:1 by copying spans; an image drawn with the same tint for two frames in a
+// row gets a tinted copy, so a steady tint costs nothing per pixel; texts come from the
+// TextCache. A warm frame allocates nothing.
 #pragma once
 
 #include <array>
@@ -40,7 +43,12 @@ Affine2 TextQuad(const DrawCommand& cmd, int textWidth, int textHeight);
 // The textures' pixels ready for drawing, converted once (keyed by Texture::id()); empty for an
 // unreadable one. The texture's own decoded pixels are taken, not copied, so each picture is in
 // memory once (a texture asked for its pixels again decodes its file again).
-// Get, Prepare and PrepareInBackground are called from one thread (the one that paints).
+// A picture whose draws have been noted (NoteDrawn, by preparing a scene ahead) before it is
+// converted is kept at the largest size they draw it, a whole number of times smaller a side than the texture and
+// decoded straight to that size (items painted at 256 and drawn at 64 cost a sixteenth); one
+// drawn larger later is converted again at the size needed on the worker, the smaller one drawn
+// meanwhile. Without notes a picture is kept at its full size.
+// Get, Prepare, PrepareInBackground and NoteDrawn are called from one thread (the one that paints).
 class TextureImages {
 public:
     // `pool` spreads Prepare over its threads (none: on the calling thread).
@@ -52,6 +60,14 @@ public:
     // Converted on first use; one still queued for the background is converted now, one being
     // converted there is waited for (that one only).
     const PixelImage& Get(const Texture& texture);
+    // The same; `shrink` tells how many times smaller a side the image is than the texture.
+    const PixelImage& Get(const Texture& texture, int& shrink);
+    // A draw of the command's texture (an image or mask shape). Before conversion, with
+    // `setsSize`, it sets the size kept; after, one larger than kept is queued on the worker at
+    // the size needed. `ready` tells whether the image is ready. True when such a larger image
+    // has just taken the old one's place (made before anything of this frame is drawn, so
+    // nothing points at the old one).
+    bool NoteDrawn(const DrawCommand& cmd, bool setsSize, bool& ready);
     // Decodes and converts the textures not yet converted, spread over the pool's threads, and
     // returns when all are done (what a scene's first frame needs).
     void Prepare(const std::vector<const Texture*>& textures);
@@ -61,6 +77,19 @@ public:
     // True once the texture's image is ready (Get will not convert or wait).
     bool IsReady(const Texture& texture) const;
     std::uint64_t uploads() const { return uploads_.load(); }
+    // Bytes of pixels held by the converted images.
+    std::size_t bytes() const;
+
+    // A new scene: from now on the textures asked for (Get, Prepare, PrepareInBackground, Keep)
+    // are its own; ReleaseUnused then frees the converted images that neither it nor the scene
+    // before it asked for.
+    void BeginScene() { ++scene_; }
+    // Marks the texture as the current scene's without converting it.
+    void Keep(const Texture& texture) { EntryFor(texture); }
+    // Frees the images neither the current scene nor the one before it asked for (one still
+    // waiting for or being converted on the worker stays); their ids go into `released`. A
+    // released texture drawn again is decoded and converted again.
+    void ReleaseUnused(std::vector<std::uint32_t>& released);
 
 private:
     struct Entry {
@@ -68,8 +97,15 @@ private:
         std::once_flag once;
         std::atomic<bool> ready{false};
         bool queued = false;  // in a Prepare batch or the background queue
+        std::uint64_t scene = 0;  // the last scene that asked for it (see BeginScene)
+        float drawnScale = 0;     // the largest draw noted before converting (0: none, full size)
+        int shrink = 1;           // image sides are the texture's divided by this (rounded up)
+        std::unique_ptr<Entry> larger;  // the same picture at a larger size, on the worker
         PixelImage image;
     };
+    // Under queueMutex_: the worker may still touch it.
+    bool WorkerHolds(const Entry* e) const;
+    void Enqueue(Entry& e);  // under queueMutex_
     Entry& EntryFor(const Texture& texture);
     void Convert(Entry& entry);
     void BackgroundLoop();
@@ -78,10 +114,12 @@ private:
     std::unordered_map<std::uint32_t, std::unique_ptr<Entry>> images_;
     std::vector<Entry*> batch_;
     std::atomic<std::uint64_t> uploads_{0};
+    std::uint64_t scene_ = 0;
     // The background queue and its worker (started on first use).
     std::mutex queueMutex_;
     std::condition_variable queueWake_;
     std::deque<Entry*> queue_;
+    Entry* converting_ = nullptr;  // the one the worker has taken from the queue
     std::thread worker_;
     bool stop_ = false;
 };
@@ -108,12 +146,22 @@ public:
     // Converts the list's textures that are not ready yet, spread over the drawing threads
     // (Paint does this itself; a game may call it while loading).
     void Prepare(const DrawList& list);
+    // Notes the sizes the list draws its textures at (see TextureImages::NoteDrawn), so the
+    // ones converted afterwards are kept no larger than drawn; without it pictures are kept at
+    // full size (drawing only ever notes that a kept one is too small).
+    void NoteDrawSizes(const DrawList& list) { NoteSizes(list, true); }
+    // Another scene is on: the next Paint first releases the pictures (and their resized and
+    // tinted copies) that neither its list, a texture prepared since, nor the scene before used.
+    void SceneChanged();
 
     PaintStats stats() const;
     TextCache& text() { return text_; }
     TextureImages& textures() { return textures_; }
 
 private:
+    void NoteSizes(const DrawList& list, bool setsSize);
+    // Forgets the resized and tinted copies made of a texture.
+    void DropCopies(std::uint32_t textureId);
     const PixelImage* Scaled(std::uint64_t imageKey, const PixelImage& base, int sx, int sy, int sw, int sh, int dw,
                              int dh);
     struct ScaledKey;
@@ -169,6 +217,8 @@ private:
     std::uint64_t scaledBuilds_ = 0;
     std::uint64_t tintedBuilds_ = 0;
     bool loggedMaskSlots_ = false;
+    bool sceneChanged_ = false;
+    std::vector<std::uint32_t> released_;
 };
 
 }  // namespace dressup::sdl

@@ -69,6 +69,8 @@ bool SdlBackend::Init(const BackendOptions& options) {
     offscreen_ = options.offscreen;
     quit_ = false;
     drewFrame_ = false;
+    lastScene_ = 0;
+    lastSceneEngine_ = 0;
     painter_ = std::make_unique<sdl::FramePainter>(std::max(options.drawThreads, 0));
     painter_->SetFontPath(FontPath());
     if (!std::filesystem::exists(painter_->text().fontPath()))
@@ -226,6 +228,7 @@ void SdlBackend::DrawFrame(const DrawList& list) {
     if (!ready_) return;
     // One painter for every mode: the window shows exactly the pixels screenshots are made of,
     // sprite masks included.
+    NoteScene();
     painter_->Paint(list, width_, height_);
     drewFrame_ = true;
     if (renderer_ && CopyFrameToWindow()) SDL_RenderPresent(renderer_);
@@ -271,8 +274,22 @@ bool SdlBackend::Screenshot(const std::string& path) {
 
 void SdlBackend::PrepareTextures(const std::vector<const Texture*>& now, const std::vector<const Texture*>& later) {
     if (!ready_ || !painter_) return;
+    NoteScene();  // what is prepared belongs to the scene on now
+    // The pictures the scene draws right now are kept at the size it draws them.
+    painter_->NoteDrawSizes(RenderModel::CurrentDrawList());
     painter_->textures().Prepare(now);
     if (!later.empty()) painter_->textures().PrepareInBackground(later);
+}
+
+void SdlBackend::NoteScene() {
+    Engine& engine = Engine::Get();
+    const auto scene = reinterpret_cast<std::uintptr_t>(&engine.activeScene());
+    if (scene == lastScene_ && engine.instanceId() == lastSceneEngine_) return;
+    // A scene is made before the one it replaces is freed, so the next one never has the last
+    // one's address. The first scene keeps whatever was prepared before it was seen.
+    if (lastScene_ != 0) painter_->SceneChanged();
+    lastScene_ = scene;
+    lastSceneEngine_ = engine.instanceId();
 }
 
 std::uint64_t SdlBackend::uploads() const {

@@ -13,7 +13,8 @@
 //       the player sees is exactly what offscreen frames and screenshots show
 //   [x] Screenshot(path): PNG of the last frame drawn
 //   [x] textures converted once per Texture::id(); steady-size images resampled once; a warm
-//       frame allocates nothing
+//       frame allocates nothing; a scene change frees the pictures neither the new scene nor
+//       the one left uses
 //   [x] input: mouse and first finger -> primary pointer, keys -> KeyCode, resizes -> Screen
 //   [x] sound: our mixer on SDL's audio callback, 32 channels + streamed music, clips converted
 //       once, per-source volume, loop, pause, stop,
@@ -79,7 +80,8 @@ public:
     sdl::SdlMixer* mixer() { return mixer_.get(); }
     // Gets textures ready for drawing ahead of their first frame: `now` decoded and converted
     // across the drawing threads before this returns, `later` on a worker thread while the
-    // frames run (a frame that needs one first waits for that one only).
+    // frames run (a frame that needs one first waits for that one only). Those the scene
+    // draws now are kept at the size it draws them (see FramePainter::NoteDrawSizes).
     void PrepareTextures(const std::vector<const Texture*>& now, const std::vector<const Texture*>& later = {});
     // Textures converted, resampled and tinted copies made and texts rendered so far.
     std::uint64_t uploads() const;
@@ -91,6 +93,8 @@ private:
     void RemoveRenderHook();
     // Puts the painter's frame on the window's back buffer; false when it cannot.
     bool CopyFrameToWindow();
+    // Tells the painter when the active scene is another one than last time.
+    void NoteScene();
 
     BackendOptions options_;
     bool ready_ = false, offscreen_ = false, quit_ = false, sdlVideo_ = false, sdlAudio_ = false;
@@ -105,6 +109,8 @@ private:
     SDL_Texture* frameTexture_ = nullptr;  // the window's copy of the painter's frame
     int frameWidth_ = 0, frameHeight_ = 0;
     bool loggedFrameTexture_ = false;
+    std::uintptr_t lastScene_ = 0;  // the active scene last seen (an address only compared)
+    std::uint64_t lastSceneEngine_ = 0;
     std::unique_ptr<sdl::SdlMixer> mixer_;
     DrawListSource source_;
     std::int64_t primaryFinger_ = -1;

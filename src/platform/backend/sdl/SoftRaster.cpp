@@ -227,14 +227,24 @@ void ResampleImage(const PixelImage& src, int sx, int sy, int sw, int sh, int w,
     std::vector<Tap> xt, yt;
     BuildTaps(sx, sw, out.width, xo, xt);
     BuildTaps(sy, sh, out.height, yo, yt);
-    // Horizontal pass over the source rows, then vertical into the output.
-    std::vector<float> mid(static_cast<std::size_t>(sh) * out.width * 4);
-    for (int y = 0; y < sh; ++y) {
-        float* m = mid.data() + static_cast<std::size_t>(y) * out.width * 4;
+    // Horizontal pass over the source rows, then vertical into the output. Each output row
+    // needs a run of consecutive source rows, and the runs only move down, so the filtered rows
+    // live in a ring of that many: a big picture shrunk costs a few rows, not a float copy of
+    // itself.
+    int ring = 1;
+    for (int y = 0; y < out.height; ++y) ring = std::max(ring, yo[y + 1] - yo[y]);
+    const std::size_t rowFloats = static_cast<std::size_t>(out.width) * 4;
+    std::vector<float> mid(static_cast<std::size_t>(ring) * rowFloats);
+    std::vector<int> held(static_cast<std::size_t>(ring), -1);  // the source row in each slot
+    const auto filtered = [&](int srcRow) -> const float* {
+        const std::size_t slot = static_cast<std::size_t>((srcRow - sy) % ring);
+        float* m = mid.data() + slot * rowFloats;
+        if (held[slot] == srcRow) return m;
+        held[slot] = srcRow;
         for (int x = 0; x < out.width; ++x) {
             float acc[4] = {0, 0, 0, 0};
             for (int k = xo[x]; k < xo[x + 1]; ++k) {
-                const std::uint32_t p = src.At(xt[k].index, sy + y);
+                const std::uint32_t p = src.At(xt[k].index, srcRow);
                 acc[0] += xt[k].weight * static_cast<float>(p >> 24);
                 acc[1] += xt[k].weight * static_cast<float>((p >> 16) & 255u);
                 acc[2] += xt[k].weight * static_cast<float>((p >> 8) & 255u);
@@ -242,13 +252,17 @@ void ResampleImage(const PixelImage& src, int sx, int sy, int sw, int sh, int w,
             }
             std::memcpy(m + x * 4, acc, sizeof acc);
         }
-    }
+        return m;
+    };
+    std::vector<const float*> taps(static_cast<std::size_t>(ring));
     for (int y = 0; y < out.height; ++y) {
+        const int first = yo[y], count = yo[y + 1] - first;
+        for (int k = 0; k < count; ++k) taps[static_cast<std::size_t>(k)] = filtered(yt[first + k].index);
         for (int x = 0; x < out.width; ++x) {
             float acc[4] = {0, 0, 0, 0};
-            for (int k = yo[y]; k < yo[y + 1]; ++k) {
-                const float* m = mid.data() + (static_cast<std::size_t>(yt[k].index - sy) * out.width + x) * 4;
-                for (int c = 0; c < 4; ++c) acc[c] += yt[k].weight * m[c];
+            for (int k = 0; k < count; ++k) {
+                const float* m = taps[static_cast<std::size_t>(k)] + x * 4;
+                for (int c = 0; c < 4; ++c) acc[c] += yt[first + k].weight * m[c];
             }
             std::uint32_t ch[4];
             for (int c = 0; c < 4; ++c) ch[c] = static_cast<std::uint32_t>(std::clamp(acc[c] + 0.5f, 0.0f, 255.0f));

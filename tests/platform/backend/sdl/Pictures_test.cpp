@@ -290,6 +290,47 @@ TEST_F(PicturesTest, MasksWorkOnAFrameAfterMaskFreeFramesAndAfterAResize) {
     }
 }
 
+// Resampling a rectangle of a picture gives what resampling that rectangle cut out on its own
+// gives, shrinking, enlarging or both, with every row and column of it different.
+TEST(ResampleTest, ARectangleResamplesAsThatRectangleCutOut) {
+    constexpr int kW = 40, kH = 36;
+    const auto texel = [](int x, int y) {
+        return Px{static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 7), static_cast<std::uint8_t>((x * y) % 251),
+                  static_cast<std::uint8_t>(x == 0 ? 0 : 100 + (x + y) % 156)};
+    };
+    sdl::PixelImage whole;
+    const std::vector<std::uint8_t> rgba = Rgba(kW, kH, texel);
+    sdl::ImageFromRgba(rgba.data(), kW, kH, whole);
+    struct Case {
+        int sx, sy, sw, sh, w, h;
+    };
+    for (const Case& c : {Case{3, 5, 30, 28, 11, 9}, Case{0, 0, kW, kH, 7, 23}, Case{7, 2, 9, 10, 31, 25},
+                          Case{4, 11, 17, 20, 40, 6}, Case{1, 1, 5, 5, 5, 5}}) {
+        SCOPED_TRACE(testing::Message() << c.sx << "," << c.sy << " " << c.sw << "x" << c.sh << " -> " << c.w << "x" << c.h);
+        sdl::PixelImage cut, fromWhole, fromCut;
+        const std::vector<std::uint8_t> part = Rgba(c.sw, c.sh, [&](int x, int y) { return texel(c.sx + x, c.sy + y); });
+        sdl::ImageFromRgba(part.data(), c.sw, c.sh, cut);
+        sdl::ResampleImage(whole, c.sx, c.sy, c.sw, c.sh, c.w, c.h, fromWhole);
+        sdl::ResampleImage(cut, 0, 0, c.sw, c.sh, c.w, c.h, fromCut);
+        ASSERT_EQ(fromWhole.width, c.w);
+        ASSERT_EQ(fromWhole.height, c.h);
+        std::uint32_t ored = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                ASSERT_EQ(fromWhole.At(x, y), fromCut.At(x, y)) << "at " << x << "," << y;
+                ored |= fromWhole.At(x, y);
+            }
+        EXPECT_NE(ored, 0u);
+    }
+    // Every output row of a shrink mixes its own source rows: a picture of flat rows shrunk by
+    // two in height has row y the mean of rows 2y and 2y + 1.
+    const std::vector<std::uint8_t> rows = Rgba(4, 8, [](int, int y) { return Px{static_cast<std::uint8_t>(y * 30), 0, 0, 255}; });
+    sdl::PixelImage striped, half;
+    sdl::ImageFromRgba(rows.data(), 4, 8, striped);
+    sdl::ResampleImage(striped, 0, 0, 4, 8, 4, 4, half);
+    for (int y = 0; y < 4; ++y) EXPECT_EQ((half.At(2, y) >> 16) & 255u, static_cast<std::uint32_t>(60 * y + 15)) << "row " << y;
+}
+
 TEST(SoftRasterTest, MaskPlanesAreMadeOnlyOnceAFrameUsesAMaskAndDropOnResize) {
     sdl::SoftRaster raster(1);
     raster.Resize(16, 8);
