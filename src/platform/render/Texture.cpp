@@ -19,7 +19,7 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
       pixels_(std::move(rgba)), decoded_(true) {}
 
 std::vector<std::uint8_t> Texture::Decode() const {
-    Image img = DecodePng(std::span<const std::uint8_t>(fileBytes_.data(), fileBytes_.size()), shrink_);
+    Image img = DecodeImage(std::span<const std::uint8_t>(fileBytes_.data(), fileBytes_.size()), shrink_);
     if (img.ok() && img.width == width_ && img.height == height_) return std::move(img.rgba);
     const std::string why = img.ok() ? "its size differs from its header" : img.error;
     Log::Error("Texture " + source_ + ": could not decode (" + why + "); drawn as nothing");
