@@ -125,7 +125,7 @@ const void* Resources::LoadErased(std::type_index type, const std::string& path,
         if (!fs::is_regular_file(file, ec)) continue;
         if (const auto source = NewerSource(file, ext)) {
             Log::Error("Resources: " + file.string() + " is older than " + source->filename().string() +
-                       "; that one is used (tools/build_assets converts it again)");
+                       "; that one is used (tools/images/qoi_copies writes the copy again)");
             continue;
         }
         ResourceFile f{path, file.string(), NameOf(path), {}};
