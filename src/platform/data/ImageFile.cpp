@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace dressup {
@@ -74,7 +75,7 @@ bool Affordable(const spng_ihdr& ihdr, std::size_t fileSize, std::string& error)
 }  // namespace
 
 PngInfo ReadPngInfo(std::span<const std::uint8_t> bytes) {
-    PngInfo info;
+    ImageInfo info;
     spng_ihdr ihdr{};
     if (!OpenHeader(bytes, ihdr, info.error)) return info;
     info.width = static_cast<int>(ihdr.width);
@@ -192,6 +193,182 @@ Image DecodePng(std::span<const std::uint8_t> bytes, int shrink) {
         image.height = outH;
     }
     return image;
+}
+
+namespace {
+
+constexpr std::size_t kQoiHeaderSize = 14;
+constexpr std::uint8_t kQoiEndMarker[8] = {0, 0, 0, 0, 0, 0, 0, 1};
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+bool HasQoiSignature(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 4 && std::memcmp(bytes.data(), "qoif", 4) == 0;
+}
+
+// The header, checked before the pixel buffer exists (a 22-byte file may claim 16384 x 16384).
+ImageInfo QoiHeader(std::span<const std::uint8_t> bytes) {
+    ImageInfo info;
+    if (!HasQoiSignature(bytes)) {
+        info.error = bytes.size() < 4 ? "not a QOI file: too short" : "not a QOI file: bad signature";
+        return info;
+    }
+    if (bytes.size() < kQoiHeaderSize + sizeof kQoiEndMarker) {
+        info.error = "not a QOI file: too short";
+        return info;
+    }
+    const std::int64_t w = BigEndian32(bytes.data() + 4), h = BigEndian32(bytes.data() + 8);
+    const int channels = bytes[12], colourSpace = bytes[13];
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    if (w == 0 || h == 0 || (channels != 3 && channels != 4) || colourSpace > 1) {
+        info.error = "not a readable QOI: bad header (" + size + ", " + std::to_string(channels) + " channels)";
+        return info;
+    }
+    if (w > kMaxImageSide || h > kMaxImageSide || w * h > kMaxImagePixels) {
+        info.error = "QOI of " + size + " pixels is larger than the " + std::to_string(kMaxImagePixels) +
+                     " (at most " + std::to_string(kMaxImageSide) + " a side) allowed";
+        return info;
+    }
+    // One byte of data codes at most 62 pixels (a run).
+    const std::int64_t dataBytes = static_cast<std::int64_t>(bytes.size() - kQoiHeaderSize - sizeof kQoiEndMarker);
+    if (w * h > dataBytes * 62) {
+        info.error = "QOI claims " + size + " pixels but the file of " + std::to_string(bytes.size()) +
+                     " bytes cannot hold them";
+        return info;
+    }
+    info.width = static_cast<int>(w);
+    info.height = static_cast<int>(h);
+    return info;
+}
+
+// The chunk stream after the header, decoded a row (or a whole picture) at a time: a run may
+// carry on into the next row. Every read is checked against the end of the data.
+class QoiStream {
+public:
+    QoiStream(const std::uint8_t* data, const std::uint8_t* dataEnd) : p_(data), end_(dataEnd) {}
+
+    // Writes `count` RGBA pixels to `out`; false when the data ends first.
+    bool Read(std::uint8_t* out, std::size_t count) {
+        std::uint8_t* o = out;
+        std::uint8_t* const stop = out + count * 4;
+        while (o < stop) {
+            if (run_ > 0) {
+                const std::size_t n = std::min(run_, static_cast<std::size_t>(stop - o) / 4);
+                for (std::size_t i = 0; i < n; ++i, o += 4) std::memcpy(o, px_, 4);
+                run_ -= n;
+                continue;
+            }
+            if (p_ >= end_) return false;
+            const unsigned op = *p_++;
+            if (op == 0xFE || op == 0xFF) {  // RGB, RGBA
+                const std::size_t n = op == 0xFE ? 3 : 4;
+                if (static_cast<std::size_t>(end_ - p_) < n) return false;
+                std::memcpy(px_, p_, n);
+                p_ += n;
+            } else {
+                switch (op >> 6) {
+                    case 0:  // index
+                        std::memcpy(px_, index_[op], 4);
+                        break;
+                    case 1:  // small difference
+                        px_[0] = static_cast<std::uint8_t>(px_[0] + ((op >> 4) & 3) - 2);
+                        px_[1] = static_cast<std::uint8_t>(px_[1] + ((op >> 2) & 3) - 2);
+                        px_[2] = static_cast<std::uint8_t>(px_[2] + (op & 3) - 2);
+                        break;
+                    case 2: {  // difference carried by green
+                        if (p_ >= end_) return false;
+                        const unsigned next = *p_++;
+                        const int green = static_cast<int>(op & 0x3F) - 32;
+                        px_[0] = static_cast<std::uint8_t>(px_[0] + green - 8 + static_cast<int>(next >> 4));
+                        px_[1] = static_cast<std::uint8_t>(px_[1] + green);
+                        px_[2] = static_cast<std::uint8_t>(px_[2] + green - 8 + static_cast<int>(next & 0x0F));
+                        break;
+                    }
+                    default:  // run of the previous pixel
+                        run_ = (op & 0x3F) + 1;
+                        continue;
+                }
+            }
+            std::memcpy(index_[(px_[0] * 3 + px_[1] * 5 + px_[2] * 7 + px_[3] * 11) % 64], px_, 4);
+            std::memcpy(o, px_, 4);
+            o += 4;
+        }
+        return true;
+    }
+    // True when the data stopped exactly at the last pixel and the end marker follows.
+    bool EndsAt(const std::uint8_t* fileEnd) const {
+        return run_ == 0 && fileEnd - p_ == static_cast<std::ptrdiff_t>(sizeof kQoiEndMarker) &&
+               std::memcmp(p_, kQoiEndMarker, sizeof kQoiEndMarker) == 0;
+    }
+
+private:
+    const std::uint8_t* p_;
+    const std::uint8_t* end_;
+    std::uint8_t px_[4] = {0, 0, 0, 255};
+    std::uint8_t index_[64][4] = {};
+    std::size_t run_ = 0;
+};
+
+}  // namespace
+
+ImageFormat FormatOf(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() >= 8 && bytes[0] == 0x89 && std::memcmp(bytes.data() + 1, "PNG\r\n\x1A\n", 7) == 0)
+        return ImageFormat::Png;
+    if (HasQoiSignature(bytes)) return ImageFormat::Qoi;
+    return ImageFormat::Unknown;
+}
+
+ImageInfo ReadQoiInfo(std::span<const std::uint8_t> bytes) { return QoiHeader(bytes); }
+
+ImageInfo ReadImageInfo(std::span<const std::uint8_t> bytes) {
+    return FormatOf(bytes) == ImageFormat::Qoi ? ReadQoiInfo(bytes) : ReadPngInfo(bytes);
+}
+
+Image DecodeQoi(std::span<const std::uint8_t> bytes, int shrink) {
+    Image image;
+    const ImageInfo info = QoiHeader(bytes);
+    if (!info.ok()) {
+        image.error = info.error;
+        return image;
+    }
+    shrink = std::clamp(shrink, 1, kMaxShrink);
+    const int width = info.width, height = info.height;
+    const std::uint8_t* fileEnd = bytes.data() + bytes.size();
+    QoiStream stream(bytes.data() + kQoiHeaderSize, fileEnd - sizeof kQoiEndMarker);
+    bool whole = true;
+    if (shrink == 1) {
+        image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        whole = stream.Read(image.rgba.data(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        image.width = width;
+        image.height = height;
+    } else {
+        // Row by row, as for PNG: the full-size picture is never held.
+        const int outW = ShrunkSide(width, shrink), outH = ShrunkSide(height, shrink);
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
+        ShrinkRow acc{std::vector<std::uint32_t>(static_cast<std::size_t>(outW) * 4, 0)};
+        image.rgba.resize(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH) * 4);
+        for (int y = 0; y < height && whole; ++y) {
+            whole = stream.Read(row.data(), static_cast<std::size_t>(width));
+            acc.Add(row.data(), width, shrink);
+            if (y % shrink == shrink - 1 || y == height - 1)
+                acc.Flush(&image.rgba[static_cast<std::size_t>(y / shrink) * static_cast<std::size_t>(outW) * 4], width,
+                          outW, shrink, y % shrink + 1);
+        }
+        image.width = outW;
+        image.height = outH;
+    }
+    if (!whole || !stream.EndsAt(fileEnd)) {
+        image = Image{};
+        image.error = whole ? "not a readable QOI: damaged (no end marker after the last pixel)"
+                            : "not a readable QOI: the data ends before the last pixel";
+    }
+    return image;
+}
+
+Image DecodeImage(std::span<const std::uint8_t> bytes, int shrink) {
+    return FormatOf(bytes) == ImageFormat::Qoi ? DecodeQoi(bytes, shrink) : DecodePng(bytes, shrink);
 }
 
 std::vector<std::uint8_t> EncodePng(const std::uint8_t* rgba, int width, int height, std::string& error) {

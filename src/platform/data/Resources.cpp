@@ -1,8 +1,10 @@
 #include "platform/data/Resources.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/core/Log.h"
 
@@ -53,6 +55,45 @@ bool SafePath(const std::string& path) {
     return true;
 }
 
+// Pictures the native asset build converts beside their PNGs (QOI decodes many times faster,
+// and start-up decodes every picture); a loader of the source extension gets the copy instead.
+// The web build downloads the PNGs only.
+struct ConvertedCopy {
+    const char* copy;
+    const char* source;
+};
+#ifdef __EMSCRIPTEN__
+constexpr std::array<ConvertedCopy, 0> kConvertedCopies{};
+#else
+constexpr std::array<ConvertedCopy, 1> kConvertedCopies{{{".qoi", ".png"}}};
+#endif
+
+// The extensions to look for, in order: each converted copy before its source.
+std::vector<std::string> Candidates(const std::vector<std::string>& extensions) {
+    std::vector<std::string> out;
+    for (const std::string& ext : extensions) {
+        for (const ConvertedCopy& c : kConvertedCopies)
+            if (ext == c.source) out.emplace_back(c.copy);
+        out.push_back(ext);
+    }
+    return out;
+}
+
+// The source a copy was converted from, when `ext` is a copy's and that source is there and
+// newer: an edited picture must not hide behind its stale copy.
+std::optional<fs::path> NewerSource(const fs::path& copy, const std::string& ext) {
+    for (const ConvertedCopy& c : kConvertedCopies) {
+        if (ext != c.copy) continue;
+        fs::path source = copy;
+        source.replace_extension(c.source);
+        std::error_code ec1, ec2;
+        const auto copyTime = fs::last_write_time(copy, ec1);
+        const auto sourceTime = fs::last_write_time(source, ec2);
+        if (!ec1 && !ec2 && sourceTime > copyTime) return source;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void Resources::SetAssetsFolder(const std::string& folder) { C().assets = folder; }
@@ -78,10 +119,15 @@ const void* Resources::LoadErased(std::type_index type, const std::string& path,
         c.objects[key] = nullptr;
         return nullptr;
     }
-    for (const std::string& ext : reg->second.extensions) {
+    for (const std::string& ext : Candidates(reg->second.extensions)) {
         const fs::path file = fs::path(ResourcesFolder()) / (path + ext);
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) continue;
+        if (const auto source = NewerSource(file, ext)) {
+            Log::Error("Resources: " + file.string() + " is older than " + source->filename().string() +
+                       "; that one is used (tools/images/qoi_copies writes the copy again)");
+            continue;
+        }
         ResourceFile f{path, file.string(), NameOf(path), {}};
         if (!ReadFile(file, f.bytes)) {
             Log::Error("Resources: could not read \"" + f.filePath + "\"");
@@ -108,7 +154,7 @@ std::vector<std::string> Resources::ListErased(std::type_index type, const std::
     for (const auto& e : fs::directory_iterator(dir, ec)) {
         if (!e.is_regular_file()) continue;
         const std::string file = e.path().filename().string();
-        for (const std::string& ext : reg->second.extensions) {
+        for (const std::string& ext : Candidates(reg->second.extensions)) {
             if (file.size() > ext.size() && file.compare(file.size() - ext.size(), ext.size(), ext) == 0) {
                 const std::string stem = file.substr(0, file.size() - ext.size());
                 out.push_back(folder.empty() ? stem : folder + "/" + stem);

@@ -22,21 +22,26 @@ namespace {
 
 // Only the header is read here; the pixels are decoded when a back end first asks for them.
 std::unique_ptr<Texture> TextureFromPng(const ResourceFile& f, const char* what, int shrink = 1) {
-    const PngInfo info = ReadPngInfo(std::span<const std::uint8_t>(f.bytes.data(), f.bytes.size()));
+    const ImageInfo info = ReadImageInfo(std::span<const std::uint8_t>(f.bytes.data(), f.bytes.size()));
     if (!info.ok()) {
-        Log::Error(std::string(what) + " " + f.filePath + ": not a readable PNG (" + info.error + "); left empty");
+        Log::Error(std::string(what) + " " + f.filePath + ": not a readable picture (" + info.error + "); left empty");
         return nullptr;
     }
     return std::make_unique<Texture>(f.filePath, f.bytes, info.width, info.height, shrink);
 }
 
-// "<name>.sprite.json" beside the PNG: pivot, pixels per unit and "downscale", each optional.
+// "<name>.sprite.json" beside the picture: pivot, pixels per unit and "downscale", each optional.
 // "downscale": N keeps the picture N times smaller a side than its file, at the same size in the
 // world (pictures painted at twice the size they are drawn need not cost four times the memory).
 // Returns the downscale (1 when absent or wrong).
 int ReadSideFile(const ResourceFile& f, Sprite& sprite) {
     std::string base = f.filePath;
-    if (base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0) base.resize(base.size() - 4);
+    for (const char* ext : {".png", ".qoi"}) {
+        if (base.size() > 4 && base.compare(base.size() - 4, 4, ext) == 0) {
+            base.resize(base.size() - 4);
+            break;
+        }
+    }
     const std::string side = base + ".sprite.json";
     std::string ioError;
     const auto text = Files::ReadAllText(side, ioError);

@@ -21,7 +21,7 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
 std::vector<std::uint8_t> Texture::Decode(int shrink) const {
     // Shrinking the shrunk picture again is shrinking the file by the product (sides round up
     // the same either way).
-    Image img = DecodePng(std::span<const std::uint8_t>(fileBytes_.data(), fileBytes_.size()), shrink_ * shrink);
+    Image img = DecodeImage(std::span<const std::uint8_t>(fileBytes_.data(), fileBytes_.size()), shrink_ * shrink);
     if (img.ok() && img.width == ShrunkSide(width_, shrink) && img.height == ShrunkSide(height_, shrink))
         return std::move(img.rgba);
     const std::string why = img.ok() ? "its size differs from its header" : img.error;

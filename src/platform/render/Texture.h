@@ -16,7 +16,7 @@ namespace dressup {
 
 class Texture {
 public:
-    // `fileBytes` are the PNG bytes; width/height come from the header. With `shrink` > 1 the
+    // `fileBytes` are the file's bytes (PNG or QOI); width/height come from the header. With `shrink` > 1 the
     // texture is that many times smaller a side than its file (width() and height() say so) and
     // is decoded straight to that size.
     Texture(std::string sourcePath, std::vector<unsigned char> fileBytes, int width, int height, int shrink = 1);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <spng.h>
+// The format's reference encoder, so the decoder is checked against files it did not write.
+#define QOI_IMPLEMENTATION
+#include <qoi.h>
 
 #include <cstdlib>
 
@@ -191,6 +194,149 @@ TEST(Png, ShrunkDecodeAveragesBlocksForPlainAndInterlacedFiles) {
         // A truncated file fails as a whole, shrunk or not.
         const std::vector<std::uint8_t> cut(png.begin(), png.begin() + static_cast<long>(png.size()) - 20);
         EXPECT_FALSE(DecodePng(cut, 2).ok());
+    }
+}
+
+
+// QOI ------------------------------------------------------------------------------------------
+
+std::vector<std::uint8_t> ReferenceQoi(const std::vector<std::uint8_t>& px, int w, int h, int channels = 4) {
+    std::vector<std::uint8_t> in;
+    if (channels == 4) in = px;
+    else
+        for (std::size_t i = 0; i < px.size(); i += 4) in.insert(in.end(), px.begin() + static_cast<long>(i), px.begin() + static_cast<long>(i) + 3);
+    const qoi_desc desc{static_cast<unsigned>(w), static_cast<unsigned>(h), static_cast<unsigned char>(channels), QOI_SRGB};
+    int len = 0;
+    auto* data = static_cast<std::uint8_t*>(qoi_encode(in.data(), &desc, &len));
+    EXPECT_NE(data, nullptr);
+    std::vector<std::uint8_t> out(data, data + len);
+    std::free(data);
+    return out;
+}
+
+// A picture that makes the encoder use every kind of chunk: a run longer than one chunk holds
+// that goes on across rows, colours seen before (index), small and larger steps, alpha changes.
+std::vector<std::uint8_t> MixedPixels(int w, int h, bool opaque) {
+    std::vector<std::uint8_t> px;
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+    for (int i = 0; i < w * h; ++i) {
+        if (i < 150) {
+            r = 10, g = 20, b = 30;
+        } else {
+            switch ((i / 10) % 5) {
+                case 0: break;  // a short run
+                case 1: (i % 2 ? r = 200, g = 100, b = 50 : (r = 1, g = 2, b = 3)); break;
+                case 2: ++r, --b; break;
+                case 3:  // green's step plus small ones of red and blue about it
+                    g = static_cast<std::uint8_t>(g + 9), r = static_cast<std::uint8_t>(r + 12), b = static_cast<std::uint8_t>(b + 5);
+                    break;
+                default:
+                    r = static_cast<std::uint8_t>(i * 37), g = static_cast<std::uint8_t>(i * 91), b = static_cast<std::uint8_t>(i * 13);
+                    if (!opaque) a = static_cast<std::uint8_t>(i * 53);
+                    break;
+            }
+        }
+        px.insert(px.end(), {r, g, b, opaque ? std::uint8_t{255} : a});
+    }
+    return px;
+}
+
+TEST(Qoi, DecodesAsThePngOfTheSamePixelsDoesAtEveryShrink) {
+    const struct { const char* name; int w, h, channels; std::vector<std::uint8_t> px; } cases[] = {
+        {"partial alpha", 3, 2, 4, SamplePixels()},
+        {"every chunk kind", 70, 9, 4, MixedPixels(70, 9, false)},
+        {"RGB file", 33, 7, 3, MixedPixels(33, 7, true)},
+        {"one pixel", 1, 1, 4, {9, 8, 7, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto png = EncodePng(c.px.data(), c.w, c.h, error);
+        ASSERT_TRUE(error.empty()) << error;
+        const auto qoi = ReferenceQoi(c.px, c.w, c.h, c.channels);
+        EXPECT_EQ(FormatOf(qoi), ImageFormat::Qoi);
+        EXPECT_EQ(FormatOf(png), ImageFormat::Png);
+        const ImageInfo info = ReadImageInfo(qoi);
+        ASSERT_TRUE(info.ok()) << info.error;
+        EXPECT_EQ(info.width, c.w);
+        EXPECT_EQ(info.height, c.h);
+        for (int shrink : {1, 2, 3}) {
+            SCOPED_TRACE(shrink);
+            const Image fromQoi = DecodeImage(qoi, shrink), fromPng = DecodeImage(png, shrink);
+            ASSERT_TRUE(fromQoi.ok()) << fromQoi.error;
+            ASSERT_TRUE(fromPng.ok()) << fromPng.error;
+            EXPECT_EQ(fromQoi.width, ShrunkSide(c.w, shrink));
+            EXPECT_EQ(fromQoi.height, ShrunkSide(c.h, shrink));
+            EXPECT_EQ(fromQoi.rgba, fromPng.rgba);
+        }
+        EXPECT_EQ(DecodeQoi(qoi).rgba, c.px);
+    }
+}
+
+std::vector<std::uint8_t> QoiClaiming(std::uint32_t w, std::uint32_t h, std::vector<std::uint8_t> qoi) {
+    for (int i = 0; i < 4; ++i) {
+        qoi[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+        qoi[8 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
+    }
+    return qoi;
+}
+
+TEST(Qoi, BadFilesGiveClearErrors) {
+    const auto good = ReferenceQoi(MixedPixels(70, 9, false), 70, 9);
+    ASSERT_TRUE(DecodeQoi(good).ok());
+    auto with = [&](std::size_t at, std::uint8_t value) {
+        auto q = good;
+        q[at] = value;
+        return q;
+    };
+    std::vector<std::uint8_t> trailing = good;
+    trailing.push_back(0);
+    const struct { const char* name; std::vector<std::uint8_t> bytes; const char* message; } cases[] = {
+        {"empty", {}, "too short"},
+        {"header only", std::vector<std::uint8_t>(good.begin(), good.begin() + 14), "too short"},
+        {"a PNG", SamplePng(), "bad signature"},
+        {"no width", QoiClaiming(0, 9, good), "bad header"},
+        {"five channels", with(12, 5), "bad header"},
+        {"unknown colour space", with(13, 2), "bad header"},
+        {"taller than allowed", QoiClaiming(1, 16385, good), "larger than"},
+        {"more pixels than a file that size holds", QoiClaiming(4000, 4000, good), "cannot hold them"},
+        {"a pixel more than coded", QoiClaiming(70, 10, good), "ends before the last pixel"},
+        {"a row fewer than coded", QoiClaiming(70, 8, good), "damaged"},
+        {"end marker changed", with(good.size() - 1, 2), "damaged"},
+        {"bytes after the end marker", trailing, "damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int shrink : {1, 2}) {
+            const Image image = DecodeQoi(c.bytes, shrink);
+            EXPECT_FALSE(image.ok());
+            EXPECT_TRUE(image.rgba.empty());
+            EXPECT_EQ(image.width, 0);
+            EXPECT_NE(image.error.find(c.message), std::string::npos) << image.error;
+        }
+    }
+    EXPECT_NE(ReadImageInfo(QoiClaiming(4000, 4000, good)).error.find("cannot hold them"), std::string::npos);
+}
+
+// Cut anywhere, the file fails and nothing is read past its end (the sanitizers watch).
+TEST(Qoi, EveryTruncationFails) {
+    const auto good = ReferenceQoi(MixedPixels(70, 9, false), 70, 9);
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        const std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<long>(n));
+        const Image image = DecodeImage(cut);
+        EXPECT_FALSE(image.ok()) << n << " of " << good.size() << " bytes";
+        EXPECT_TRUE(image.rgba.empty()) << n;
+    }
+}
+
+TEST(Qoi, AHeaderClaimingMorePixelsThanAllowedFailsBeforeAllocating) {
+    const auto tiny = ReferenceQoi(SamplePixels(), 3, 2);
+    ASSERT_LT(tiny.size(), 100u);
+    for (auto [w, h] : {std::pair<std::uint32_t, std::uint32_t>{16384, 16384}, {4000, 4000}}) {
+        const long before = PeakKilobytes();
+        const Image image = DecodeQoi(QoiClaiming(w, h, tiny));
+        EXPECT_LT(PeakKilobytes() - before, 32 * 1024);
+        EXPECT_FALSE(image.ok()) << w;
     }
 }
 
