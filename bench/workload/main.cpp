@@ -33,6 +33,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/backend/loop/FrameLoop.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SoftRaster.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -177,11 +178,12 @@ int main(int argc, char** argv) {
         // second thread to do it on, in segments side by side so that it is done before them.
         // (Headless runs are silent: no samples to decode.)
         const AudioClip* clip = music && sdl ? music->clip : nullptr;
-        const int cpus = sdl ? sdl->painter().threads() : 1;
-        const bool aside = clip && cpus > 1;
+        const int painters = sdl ? sdl->painter().threads() : 1;
+        const bool aside = clip && painters > 1;
         std::thread decodeMusic;
         if (aside) {
-            const int segments = std::clamp(cpus / 2, 2, 4);
+            // The music takes the CPUs the drawing threads leave, in at least two segments.
+            const int segments = std::clamp(sdl::SoftRaster::UsableCpus() - painters, 2, 8);
             decodeMusic = std::thread([clip, segments] {
                 clip->DecodeInSegments(segments, [](std::size_t count, const std::function<void(std::size_t)>& job) {
                     std::vector<std::thread> others;

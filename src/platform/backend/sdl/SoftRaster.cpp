@@ -273,7 +273,9 @@ void ResampleImage(const PixelImage& src, int sx, int sy, int sw, int sh, int w,
     out.Analyse();
 }
 
-int SoftRaster::DefaultThreads() {
+int SoftRaster::DefaultThreads() { return std::clamp(UsableCpus(), 1, 8); }
+
+int SoftRaster::UsableCpus() {
     int cpus = 0;
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     // The hardware count ignores `taskset`: a run pinned to one core would start 8 threads there.
@@ -282,7 +284,7 @@ int SoftRaster::DefaultThreads() {
     if (sched_getaffinity(0, sizeof set, &set) == 0) cpus = CPU_COUNT(&set);
 #endif
     if (cpus <= 0) cpus = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cpus, 1, 8);
+    return std::max(cpus, 1);
 }
 
 SoftRaster::SoftRaster(int threads) {

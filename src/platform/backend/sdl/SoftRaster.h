@@ -87,6 +87,8 @@ public:
     explicit SoftRaster(int threads = 0);
     // The CPUs this process may run on (its affinity mask, so `taskset` is obeyed), at most 8.
     static int DefaultThreads();
+    // The CPUs this process may run on (its affinity mask), at least 1.
+    static int UsableCpus();
     ~SoftRaster();
     SoftRaster(const SoftRaster&) = delete;
     SoftRaster& operator=(const SoftRaster&) = delete;
