@@ -182,8 +182,9 @@ int main(int argc, char** argv) {
         const bool aside = clip && painters > 1;
         std::thread decodeMusic;
         if (aside) {
-            // The music takes the CPUs the drawing threads leave, in at least two segments.
-            const int segments = std::clamp(sdl::SoftRaster::UsableCpus() - painters, 2, 8);
+            // One segment per CPU: the pictures are done first (largest first), and the music's
+            // segments then have every CPU to themselves.
+            const int segments = std::clamp(sdl::SoftRaster::UsableCpus(), 2, 8);
             decodeMusic = std::thread([clip, segments] {
                 clip->DecodeInSegments(segments, [](std::size_t count, const std::function<void(std::size_t)>& job) {
                     std::vector<std::thread> others;

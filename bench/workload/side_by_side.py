@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Runs the workload beside the plain C program and prints one table of medians and ranges.
 
-Usage: side_by_side.py [BUILD_DIR] [--rounds N] [--only ROW,ROW...]
+Usage: side_by_side.py [BUILD_DIR] [--rounds N] [--only ROW,ROW...] [--core N]
 BUILD_DIR is the workload's build folder (default: build-workload beside this checkout), holding
 bench/workload/{stamp,dressup_workload,peer_c/workload_peer_c,assets}.
 
@@ -9,8 +9,8 @@ Each round runs every row once, one after another (round-robin, so a busy spell 
 falls on all rows alike rather than on one):
   drawn      our drawn mode, default drawing threads
   c          the C program
-  drawn-1    our drawn mode on one core: taskset -c 0, --threads 1
-  c-1        the C program on one core: taskset -c 0
+  drawn-1    our drawn mode on one core: taskset -c 0, --threads 1 (--core N picks another core)
+  c-1        the C program on the same core
   logic      our logic mode (headless), default threads
 Every run goes through `stamp` and /usr/bin/time -v (peak RSS); every row must report frames 1200,
 hits 2058 and checksum 40389.9, or the script stops with the run's output (different work done).
@@ -70,6 +70,8 @@ def main():
         a = args.pop(0)
         if a == "--rounds" and args and args[0].isdigit() and int(args[0]) >= 1:
             rounds = int(args.pop(0))
+        elif a == "--core" and args and args[0].isdigit():
+            ONE_CORE[2] = args.pop(0)
         elif a == "--only" and args:
             only = set(args.pop(0).split(","))
         elif not a.startswith("-") and build is None:
