@@ -7,50 +7,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/data/OggMemory.h"
+
 namespace dressup {
 
-namespace {
-
-struct Memory {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos;
-};
-
-std::size_t MemRead(void* ptr, std::size_t size, std::size_t nmemb, void* source) {
-    auto* m = static_cast<Memory*>(source);
-    if (size == 0) return 0;
-    const std::size_t count = std::min(nmemb, (m->size - m->pos) / size);
-    if (count) std::memcpy(ptr, m->data + m->pos, count * size);
-    m->pos += count * size;
-    return count;
-}
-
-int MemSeek(void* source, ogg_int64_t offset, int whence) {
-    auto* m = static_cast<Memory*>(source);
-    const ogg_int64_t base = whence == SEEK_SET   ? 0
-                             : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->pos)
-                                                  : static_cast<ogg_int64_t>(m->size);
-    const ogg_int64_t target = base + offset;
-    if (target < 0 || target > static_cast<ogg_int64_t>(m->size)) return -1;
-    m->pos = static_cast<std::size_t>(target);
-    return 0;
-}
-
-long MemTell(void* source) { return static_cast<long>(static_cast<Memory*>(source)->pos); }
-
-}  // namespace
-
 struct VorbisStream::State {
-    Memory memory;
+    OggMemory memory;
     OggVorbis_File file{};
     bool open = false;
 };
 
 VorbisStream::VorbisStream(std::span<const std::uint8_t> file) : state_(std::make_unique<State>()) {
     state_->memory = {file.data(), file.size(), 0};
-    const ov_callbacks callbacks{MemRead, MemSeek, nullptr, MemTell};
-    if (file.empty() || ov_open_callbacks(&state_->memory, &state_->file, nullptr, 0, callbacks) < 0) {
+    if (file.empty() || ov_open_callbacks(&state_->memory, &state_->file, nullptr, 0, OggMemoryCallbacks()) < 0) {
         error_ = "not a readable OGG Vorbis file";
         return;
     }

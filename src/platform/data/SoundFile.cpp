@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/data/OggMemory.h"
+
 namespace dressup {
 
 namespace {
@@ -100,35 +102,6 @@ bool ParseWav(std::span<const std::uint8_t> b, WavLayout& w, std::string& error)
 
 // ---- OGG Vorbis from memory ----
 
-struct MemoryStream {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos;
-};
-
-std::size_t MemRead(void* ptr, std::size_t size, std::size_t nmemb, void* source) {
-    auto* m = static_cast<MemoryStream*>(source);
-    if (size == 0) return 0;
-    const std::size_t left = m->size - m->pos;
-    std::size_t count = nmemb;
-    if (count > left / size) count = left / size;
-    std::memcpy(ptr, m->data + m->pos, count * size);
-    m->pos += count * size;
-    return count;
-}
-
-int MemSeek(void* source, ogg_int64_t offset, int whence) {
-    auto* m = static_cast<MemoryStream*>(source);
-    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->pos)
-                                                                   : static_cast<ogg_int64_t>(m->size);
-    const ogg_int64_t target = base + offset;
-    if (target < 0 || target > static_cast<ogg_int64_t>(m->size)) return -1;
-    m->pos = static_cast<std::size_t>(target);
-    return 0;
-}
-
-long MemTell(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->pos); }
-
 const char* VorbisError(int code) {
     switch (code) {
         case OV_EREAD: return "read error";
@@ -153,8 +126,7 @@ public:
     OggFile& operator=(const OggFile&) = delete;
 
     bool Open(std::string& error) {
-        const ov_callbacks callbacks{MemRead, MemSeek, nullptr, MemTell};
-        const int r = ov_open_callbacks(&mem_, &vf_, nullptr, 0, callbacks);
+        const int r = ov_open_callbacks(&mem_, &vf_, nullptr, 0, OggMemoryCallbacks());
         if (r < 0) {
             error = std::string("not a readable OGG Vorbis file: ") + VorbisError(r);
             return false;
@@ -240,7 +212,7 @@ public:
     std::int64_t frames = 0;
 
 private:
-    MemoryStream mem_;
+    OggMemory mem_;
     OggVorbis_File vf_{};
     bool open_ = false;
 };

@@ -15,9 +15,12 @@
 #include "platform/data/Resources.h"
 #include "platform/render/Camera.h"
 #include "support/EngineFixture.h"
+#include "DrawCommands.h"
 
 namespace dressup {
 namespace {
+
+using test::Image;
 
 using Px = std::array<std::uint8_t, 4>;
 
@@ -37,16 +40,6 @@ std::unique_ptr<Texture> Painted(const std::string& name, int w, int h, Fn fn) {
             std::copy(c.begin(), c.end(), rgba.begin() + (static_cast<std::size_t>(y) * w + x) * 4);
         }
     return std::make_unique<Texture>(name, w, h, std::move(rgba));
-}
-
-DrawCommand Image(const Texture& tex, float x, float y, float w, float h, Color tint = Color::White()) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Image;
-    c.texture = &tex;
-    c.source = {0, 0, static_cast<float>(tex.width()), static_cast<float>(tex.height())};
-    c.transform = {w, 0, 0, h, x, y};
-    c.color = tint;
-    return c;
 }
 
 constexpr Px kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255}, kClear{0, 0, 0, 0};

@@ -17,9 +17,12 @@
 #include "platform/data/ImageFile.h"
 #include "platform/render/Texture.h"
 #include "support/EngineFixture.h"
+#include "DrawCommands.h"
 
 namespace dressup {
 namespace {
+
+using test::Image;
 
 using Px = std::array<std::uint8_t, 4>;
 
@@ -42,15 +45,6 @@ std::unique_ptr<Texture> FromFile() {
     const std::vector<std::uint8_t> png = EncodePng(rgba.data(), 32, 32, error);
     EXPECT_TRUE(error.empty()) << error;
     return std::make_unique<Texture>("quadrants", std::vector<unsigned char>(png.begin(), png.end()), 32, 32);
-}
-
-DrawCommand Image(const Texture& tex, Rect source, float x, float y, float w, float h) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Image;
-    c.texture = &tex;
-    c.source = source;
-    c.transform = {w, 0, 0, h, x, y};
-    return c;
 }
 
 DrawList ListOf(DrawCommand cmd) {

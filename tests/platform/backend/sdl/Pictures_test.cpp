@@ -12,9 +12,12 @@
 #include "platform/data/ImageFile.h"
 #include "platform/render/Texture.h"
 #include "support/EngineFixture.h"
+#include "DrawCommands.h"
 
 namespace dressup {
 namespace {
+
+using test::Image;
 
 using Px = std::array<std::uint8_t, 4>;
 
@@ -101,15 +104,6 @@ TEST(PixelImageTest, OnlyVisibleSpansAreStoredAndEveryPixelReadsBack) {
         EXPECT_EQ(fromRgba.rowRuns, analysed.rowRuns);
         EXPECT_EQ(fromRgba.rowOpaque, analysed.rowOpaque);
     }
-}
-
-DrawCommand Image(const Texture& tex, float x, float y, float w, float h) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Image;
-    c.texture = &tex;
-    c.source = {0, 0, static_cast<float>(tex.width()), static_cast<float>(tex.height())};
-    c.transform = {w, 0, 0, h, x, y};
-    return c;
 }
 
 class PicturesTest : public test::EngineTest {

@@ -15,9 +15,12 @@
 #include "platform/data/Resources.h"
 #include "platform/render/Texture.h"
 #include "support/EngineFixture.h"
+#include "DrawCommands.h"
 
 namespace dressup {
 namespace {
+
+using test::Image;
 
 using Px = std::array<std::uint8_t, 4>;
 
@@ -36,15 +39,6 @@ std::unique_ptr<Texture> Picture(const std::string& name, int w, int h, std::uin
     const std::vector<std::uint8_t> png = EncodePng(rgba.data(), w, h, error);
     EXPECT_TRUE(error.empty()) << error;
     return std::make_unique<Texture>(name, std::vector<unsigned char>(png.begin(), png.end()), w, h);
-}
-
-DrawCommand Image(const Texture& tex, float x, float y, float w, float h) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Image;
-    c.texture = &tex;
-    c.source = {0, 0, static_cast<float>(tex.width()), static_cast<float>(tex.height())};
-    c.transform = {w, 0, 0, h, x, y};
-    return c;
 }
 
 std::vector<Px> Frame(const sdl::FramePainter& p) {
