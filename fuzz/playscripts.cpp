@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "platform/Platform.h"
@@ -71,6 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadSceneText(kScene, "Script");
     for (int frame = 0; frame < kMaxFrames && script.BeforeFrame(); ++frame) Engine::Get().Step(1.0f / 60.0f);
     if (script.result() != 0 && script.result() != 1) fuzz::Fail("a script ended with an unknown result");
+    // A dump writes the file it names or nothing: never another name, never a temporary left.
+    std::set<std::string> named;
+    for (const ScriptCommand& c : script.commands())
+        if (c.op == ScriptCommand::Op::Dump) named.insert(c.arg);
+    for (const std::string& file : Files::ListFiles(setup.folder).value_or(std::vector<std::string>{}))
+        if (!named.count(Files::FileNameOf(file))) fuzz::Fail("the script left a file it did not name: " + file);
     Engine::Reset();
     Audio::SetDevice(nullptr);
     Prefs::Reset();

@@ -38,6 +38,25 @@ LockState& Locks() {
     return s;
 }
 
+// The system reads a name only up to a NUL byte, so "save.json\0x" would reach save.json. No
+// file can have such a name: it is missing to queries and reads, refused by every change.
+bool HoldsNul(std::string_view path) { return path.find('\0') != std::string_view::npos; }
+
+std::string Printable(std::string_view path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '\0') out += "\\0";
+        else out += c;
+    }
+    return out;
+}
+
+bool RefusedName(std::string_view path, std::string_view action) {
+    if (!HoldsNul(path)) return false;
+    Log::Error("Cannot " + std::string(action) + " " + Printable(path) + ": the name holds a NUL byte");
+    return true;
+}
+
 std::string NormalFolder(std::string p) {
     while (p.size() > 1 && p.back() == '/') p.pop_back();
     return p;
@@ -112,11 +131,11 @@ std::string FileNameOf(std::string_view path) {
 
 bool FolderExists(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && fs::is_directory(path, ec);
+    return !path.empty() && !HoldsNul(path) && fs::is_directory(path, ec);
 }
 
 bool CreateFolder(const std::string& path) {
-    if (path.empty()) return false;
+    if (path.empty() || RefusedName(path, "create the folder")) return false;
     std::error_code ec;
     if (fs::is_directory(path, ec)) return true;
     fs::create_directories(path, ec);
@@ -129,7 +148,7 @@ namespace {
 
 std::optional<std::vector<std::string>> List(const std::string& folder, bool folders) {
     std::error_code ec;
-    if (folder.empty() || !fs::is_directory(folder, ec)) return std::nullopt;
+    if (folder.empty() || HoldsNul(folder) || !fs::is_directory(folder, ec)) return std::nullopt;
     fs::directory_iterator it(folder, ec);
     if (ec) return std::nullopt;
     std::vector<std::string> names;
@@ -150,7 +169,7 @@ std::optional<std::vector<std::string>> List(const std::string& folder, bool fol
 template <class Container>
 std::optional<Container> ReadAll(const std::string& path, std::string* errorOut = nullptr) {
     std::error_code ec;
-    if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
+    if (path.empty() || HoldsNul(path) || !fs::is_regular_file(path, ec)) return std::nullopt;
     auto fail = [&](const std::string& reason) -> std::optional<Container> {
         if (errorOut) *errorOut = reason;
         else Log::Error("Cannot read " + path + ": " + reason);
@@ -176,6 +195,7 @@ bool WriteAtomically(const std::string& path, const void* data, std::size_t size
         Log::Error("Cannot write a file with an empty path");
         return false;
     }
+    if (RefusedName(path, "write")) return false;
     if (const std::string busy = RefusedFolderOf(path); !busy.empty()) {
         Log::Error("Not saving " + path + ": another copy of the game is using " + busy);
         return false;
@@ -227,12 +247,12 @@ std::optional<std::vector<std::string>> ListFolders(const std::string& folder) {
 
 bool FileExists(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
+    return !path.empty() && !HoldsNul(path) && fs::is_regular_file(path, ec);
 }
 
 std::optional<std::uint64_t> FileSize(const std::string& path) {
     std::error_code ec;
-    if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
+    if (path.empty() || HoldsNul(path) || !fs::is_regular_file(path, ec)) return std::nullopt;
     const auto size = fs::file_size(path, ec);
     if (ec) return std::nullopt;
     return static_cast<std::uint64_t>(size);
@@ -259,6 +279,7 @@ void SetWriteObserver(std::function<void(const std::string& path)> observer) {
 }
 
 bool Rename(const std::string& from, const std::string& to) {
+    if (RefusedName(from, "rename") || RefusedName(to, "rename a file to")) return false;
     std::error_code ec;
     fs::rename(from, to, ec);
     if (!ec) return true;
@@ -267,6 +288,8 @@ bool Rename(const std::string& from, const std::string& to) {
 }
 
 bool RemoveFile(const std::string& path) {
+    // Nothing can have that name, so it is already gone; what the cut name reaches stays.
+    if (HoldsNul(path)) return true;
     std::error_code ec;
     fs::remove(path, ec);
     return !fs::exists(fs::symlink_status(path, ec));

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include <fcntl.h>
@@ -205,6 +206,46 @@ TEST_F(FilesTest, BytesRoundTripIncludingZeros) {
     EXPECT_EQ(Files::ReadAllBytes(path).value_or(std::vector<std::uint8_t>{}), bytes);
     ASSERT_TRUE(Files::WriteAllBytes(path, {}));
     EXPECT_TRUE(Files::ReadAllBytes(path).value().empty());
+}
+
+// The system reads a name only up to a NUL byte: "save.json\0x" must not write, replace,
+// move or remove save.json (a play script's "dump" takes any bytes as its file name).
+TEST_F(FilesTest, ANameWithANulByteNeverReachesTheFileItsFirstPartNames) {
+    const auto withNul = [&](const char* name) { return Files::Combine(folder, name) + std::string("\0x", 2); };
+    const std::string save = Files::Combine(folder, "save.json"), other = Files::Combine(folder, "other.json");
+    struct Case { const char* what; std::function<bool()> change; bool result; int errors; };
+    const Case cases[] = {
+        {"write over a file", [&] { return Files::WriteAllText(withNul("save.json"), "lost"); }, false, 1},
+        {"write a new file", [&] { return Files::WriteAllText(withNul("fresh.json"), "stray"); }, false, 1},
+        {"write new bytes", [&] { return Files::WriteAllBytes(withNul("fresh.json"), {}); }, false, 1},
+        {"rename from", [&] { return Files::Rename(withNul("save.json"), Files::Combine(folder, "moved.json")); }, false, 1},
+        {"rename onto", [&] { return Files::Rename(other, withNul("save.json")); }, false, 1},
+        {"create a folder", [&] { return Files::CreateFolder(withNul("fresh.json")); }, false, 1},
+        // No file can have the name, so none is left: true, and save.json stays.
+        {"remove", [&] { return Files::RemoveFile(withNul("save.json")); }, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Files::Combine(folder, "fresh.json"));
+        fs::remove_all(Files::Combine(folder, "moved.json"));
+        ASSERT_TRUE(Files::WriteAllText(save, "kept"));
+        ASSERT_TRUE(Files::WriteAllText(other, "other"));
+        const int before = Errors();
+        EXPECT_EQ(c.change(), c.result);
+        EXPECT_EQ(Errors() - before, c.errors);
+        EXPECT_EQ(Files::ReadAllText(save).value_or("(gone)"), "kept");
+        EXPECT_EQ(Files::ReadAllText(other).value_or("(gone)"), "other");
+        EXPECT_FALSE(fs::exists(Files::Combine(folder, "fresh.json")));
+        EXPECT_FALSE(fs::exists(Files::Combine(folder, "moved.json")));
+    }
+    // To every query the name is missing, though the file its first part names is there.
+    EXPECT_FALSE(Files::FileExists(withNul("save.json")));
+    EXPECT_FALSE(Files::FileSize(withNul("save.json")).has_value());
+    EXPECT_FALSE(Files::ReadAllText(withNul("save.json")).has_value());
+    EXPECT_FALSE(Files::ReadAllBytes(withNul("save.json")).has_value());
+    ASSERT_TRUE(Files::CreateFolder(Files::Combine(folder, "sub")));
+    EXPECT_FALSE(Files::FolderExists(withNul("sub")));
+    EXPECT_FALSE(Files::ListFiles(withNul("sub")).has_value());
 }
 
 TEST(DataFolderDefault, FollowsTheXdgRules) {
