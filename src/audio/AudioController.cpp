@@ -117,8 +117,7 @@ void AudioController::Auh_OnSoundCompleted(AudioHandler& _auh) {
 }
 
 void AudioController::CreateAtStartup() {
-    for (const char* folder : {kVoicedFolder, kEffectsFolder})
-        for (const AudioClip* clip : Resources::LoadAll<AudioClip>(folder)) list_srcClips.push_back(clip);
+    LoadArrivedClips();
     SceneObject& obj = Engine::Get().CreateObject("__AUDIO__");
     obj.AddComponent<AudioController>();
     Engine::Get().DontDestroyOnLoad(obj);

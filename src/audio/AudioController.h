@@ -50,8 +50,9 @@ public:
     // Start-up hook (after the first scene has loaded): loads every clip and makes the
     // persistent "__AUDIO__" object.
     static void CreateAtStartup();
-    // Loads the clips that have appeared in the sound folders since (the web page fetches the
-    // music after the first frame), after those already loaded. Returns how many were added.
+    // Loads the clips of the sound folders not loaded yet (at start-up every one; later those
+    // that have appeared since: the web page fetches the music after the first frame), after
+    // those already loaded. Returns how many were added.
     static int LoadArrivedClips();
     // Forgets the class-level state (the clip pointers die with the resource cache). Every
     // fresh engine does this, as a new run starts without the earlier run's clips.

@@ -2,6 +2,7 @@
 // survive scene loads).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +14,15 @@ class Transform;
 
 class Scene {
 public:
-    explicit Scene(std::string sceneName) : name(std::move(sceneName)) {}
+    explicit Scene(std::string sceneName);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     const std::string name;
+    // Unique for the process: tells a newly loaded scene from the one before, even one of the
+    // same name or at the same address.
+    const std::uint64_t serial;
     // Root objects in sibling order.
     std::vector<SceneObject*> roots() const;
     std::size_t objectCount() const { return objects_.size(); }

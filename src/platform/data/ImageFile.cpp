@@ -126,6 +126,27 @@ struct ShrinkRow {
     }
 };
 
+// Fills `image` with the width x height picture `shrink` times smaller a side, reading its rows
+// in order through `rowAt(y)` (RGBA8; null when the row cannot be had, which fails the shrink).
+template <class RowAt>
+bool ShrinkRows(int width, int height, int shrink, RowAt rowAt, Image& image) {
+    const int outW = ShrunkSide(width, shrink), outH = ShrunkSide(height, shrink);
+    ShrinkRow acc{std::vector<std::uint32_t>(static_cast<std::size_t>(outW) * 4, 0)};
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH) * 4);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rowAt(y);
+        if (!row) return false;
+        acc.Add(row, width, shrink);
+        if (y % shrink == shrink - 1 || y == height - 1)
+            acc.Flush(&out[static_cast<std::size_t>(y / shrink) * static_cast<std::size_t>(outW) * 4], width, outW, shrink,
+                      y % shrink + 1);
+    }
+    image.rgba = std::move(out);
+    image.width = outW;
+    image.height = outH;
+    return true;
+}
+
 }  // namespace
 
 Image DecodePng(std::span<const std::uint8_t> bytes, int shrink) {
@@ -145,26 +166,16 @@ Image DecodePng(std::span<const std::uint8_t> bytes, int shrink) {
     if (shrink > 1 && ihdr.interlace_method == 0) {
         // Row by row: only one source row and one row of sums exist at a time.
         err = spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
-        const int outW = ShrunkSide(width, shrink), outH = ShrunkSide(height, shrink);
         std::vector<std::uint8_t> row(size / static_cast<std::size_t>(height));
-        ShrinkRow acc{std::vector<std::uint32_t>(static_cast<std::size_t>(outW) * 4, 0)};
-        if (!err) image.rgba.resize(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH) * 4);
-        for (int y = 0; y < height && !err; ++y) {
+        const auto next = [&](int) -> const std::uint8_t* {
             err = spng_decode_row(ctx.get(), row.data(), row.size());
             if (err == SPNG_EOI) err = 0;
-            if (err) break;
-            acc.Add(row.data(), width, shrink);
-            if (y % shrink == shrink - 1 || y == height - 1)
-                acc.Flush(&image.rgba[static_cast<std::size_t>(y / shrink) * static_cast<std::size_t>(outW) * 4], width,
-                          outW, shrink, y % shrink + 1);
-        }
-        if (err) {
-            image.rgba.clear();
+            return err ? nullptr : row.data();
+        };
+        if (err || !ShrinkRows(width, height, shrink, next, image)) {
+            image = Image{};
             image.error = Describe(err);
-            return image;
         }
-        image.width = outW;
-        image.height = outH;
         return image;
     }
     image.rgba.resize(size);
@@ -178,19 +189,9 @@ Image DecodePng(std::span<const std::uint8_t> bytes, int shrink) {
     image.height = height;
     if (shrink > 1) {
         // Interlaced: the passes need the whole picture; shrink it afterwards.
-        const int outW = ShrunkSide(width, shrink), outH = ShrunkSide(height, shrink);
-        std::vector<std::uint8_t> out(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH) * 4);
-        ShrinkRow acc{std::vector<std::uint32_t>(static_cast<std::size_t>(outW) * 4, 0)};
+        const std::vector<std::uint8_t> whole = std::move(image.rgba);
         const std::size_t stride = static_cast<std::size_t>(width) * 4;
-        for (int y = 0; y < height; ++y) {
-            acc.Add(&image.rgba[static_cast<std::size_t>(y) * stride], width, shrink);
-            if (y % shrink == shrink - 1 || y == height - 1)
-                acc.Flush(&out[static_cast<std::size_t>(y / shrink) * static_cast<std::size_t>(outW) * 4], width, outW,
-                          shrink, y % shrink + 1);
-        }
-        image.rgba = std::move(out);
-        image.width = outW;
-        image.height = outH;
+        ShrinkRows(width, height, shrink, [&](int y) { return &whole[static_cast<std::size_t>(y) * stride]; }, image);
     }
     return image;
 }
@@ -345,19 +346,10 @@ Image DecodeQoi(std::span<const std::uint8_t> bytes, int shrink) {
         image.height = height;
     } else {
         // Row by row, as for PNG: the full-size picture is never held.
-        const int outW = ShrunkSide(width, shrink), outH = ShrunkSide(height, shrink);
         std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
-        ShrinkRow acc{std::vector<std::uint32_t>(static_cast<std::size_t>(outW) * 4, 0)};
-        image.rgba.resize(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH) * 4);
-        for (int y = 0; y < height && whole; ++y) {
-            whole = stream.Read(row.data(), static_cast<std::size_t>(width));
-            acc.Add(row.data(), width, shrink);
-            if (y % shrink == shrink - 1 || y == height - 1)
-                acc.Flush(&image.rgba[static_cast<std::size_t>(y / shrink) * static_cast<std::size_t>(outW) * 4], width,
-                          outW, shrink, y % shrink + 1);
-        }
-        image.width = outW;
-        image.height = outH;
+        whole = ShrinkRows(width, height, shrink, [&](int) -> const std::uint8_t* {
+            return stream.Read(row.data(), static_cast<std::size_t>(width)) ? row.data() : nullptr;
+        }, image);
     }
     if (!whole || !stream.EndsAt(fileEnd)) {
         image = Image{};

@@ -21,7 +21,7 @@ namespace dressup {
 namespace {
 
 // Only the header is read here; the pixels are decoded when a back end first asks for them.
-std::unique_ptr<Texture> TextureFromPng(const ResourceFile& f, const char* what, int shrink = 1) {
+std::unique_ptr<Texture> TextureFromFile(const ResourceFile& f, const char* what, int shrink = 1) {
     const ImageInfo info = ReadImageInfo(std::span<const std::uint8_t>(f.bytes.data(), f.bytes.size()));
     if (!info.ok()) {
         Log::Error(std::string(what) + " " + f.filePath + ": not a readable picture (" + info.error + "); left empty");
@@ -82,7 +82,7 @@ std::unique_ptr<Sprite> LoadSprite(const ResourceFile& f) {
     sprite->pixelsPerUnit = settings.spritePixelsPerUnit;
     sprite->pivot = settings.spritePivot;
     const int shrink = ReadSideFile(f, *sprite);
-    std::shared_ptr<Texture> texture = TextureFromPng(f, "Sprite", shrink);
+    std::shared_ptr<Texture> texture = TextureFromFile(f, "Sprite", shrink);
     if (!texture) return nullptr;
     sprite->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
     // The same size in the world as the full picture (a rounded-up edge adds under a pixel).
@@ -130,7 +130,7 @@ void RegisterRenderComponents() {
 
 void RegisterRenderResources() {
     Resources::RegisterLoader<Sprite>({".png"}, LoadSprite);
-    Resources::RegisterLoader<Texture>({".png"}, [](const ResourceFile& f) { return TextureFromPng(f, "Texture"); });
+    Resources::RegisterLoader<Texture>({".png"}, [](const ResourceFile& f) { return TextureFromFile(f, "Texture"); });
     Resources::RegisterLoader<Material>({".mat"}, LoadMaterial);
     Resources::RegisterLoader<AnimatorController>({".anim.json"}, LoadAnimatorController);
 }

@@ -295,9 +295,10 @@ void FramePainter::SceneChanged() {
     sceneChanged_ = true;
 }
 
-void FramePainter::DropCopies(std::uint32_t textureId) {
-    std::erase_if(scaled_, [&](const auto& kv) { return kv.first.image == textureId; });
-    std::erase_if(tinted_, [&](const auto& kv) { return kv.first.view.image == textureId; });
+template <class Gone>
+void FramePainter::DropCopies(Gone gone) {
+    std::erase_if(scaled_, [&](const auto& kv) { return gone(kv.first.image); });
+    std::erase_if(tinted_, [&](const auto& kv) { return gone(kv.first.view.image); });
 }
 
 void FramePainter::NoteSizes(const DrawList& list, bool setsSize) {
@@ -306,7 +307,8 @@ void FramePainter::NoteSizes(const DrawList& list, bool setsSize) {
         if (!cmd.texture || (cmd.kind != DrawCommand::Kind::Image && cmd.kind != DrawCommand::Kind::MaskBegin)) continue;
         bool ready = false;
         if (textures_.NoteDrawn(cmd, setsSize, ready))
-            DropCopies(cmd.texture->id());  // their source rectangles were in the smaller one's pixels
+            // Their source rectangles were in the smaller one's pixels.
+            DropCopies([id = cmd.texture->id()](std::uint64_t image) { return image == id; });
         if (!ready) unready_.push_back(cmd.texture);
     }
 }
@@ -471,11 +473,9 @@ void FramePainter::Paint(const DrawList& list, int width, int height) {
         textures_.ReleaseUnused(released_);
         if (!released_.empty()) {
             std::sort(released_.begin(), released_.end());
-            const auto gone = [&](std::uint64_t image) {
+            DropCopies([&](std::uint64_t image) {
                 return image < kTextKeyBase && std::binary_search(released_.begin(), released_.end(), image);
-            };
-            std::erase_if(scaled_, [&](const auto& kv) { return gone(kv.first.image); });
-            std::erase_if(tinted_, [&](const auto& kv) { return gone(kv.first.view.image); });
+            });
 #if defined(__GLIBC__)
             // The pictures were made on the drawing threads, in their own heaps; hand the freed
             // pages back now rather than when those heaps happen to shrink.

@@ -160,8 +160,9 @@ public:
 
 private:
     void NoteSizes(const DrawList& list, bool setsSize);
-    // Forgets the resized and tinted copies made of a texture.
-    void DropCopies(std::uint32_t textureId);
+    // Forgets the resized and tinted copies of the images (texture ids) `gone` picks.
+    template <class Gone>
+    void DropCopies(Gone gone);
     const PixelImage* Scaled(std::uint64_t imageKey, const PixelImage& base, int sx, int sy, int sw, int sh, int dw,
                              int dh);
     struct ScaledKey;

@@ -70,7 +70,6 @@ bool SdlBackend::Init(const BackendOptions& options) {
     quit_ = false;
     drewFrame_ = false;
     lastScene_ = 0;
-    lastSceneEngine_ = 0;
     painter_ = std::make_unique<sdl::FramePainter>(std::max(options.drawThreads, 0));
     painter_->SetFontPath(FontPath());
     if (!std::filesystem::exists(painter_->text().fontPath()))
@@ -282,14 +281,11 @@ void SdlBackend::PrepareTextures(const std::vector<const Texture*>& now, const s
 }
 
 void SdlBackend::NoteScene() {
-    Engine& engine = Engine::Get();
-    const auto scene = reinterpret_cast<std::uintptr_t>(&engine.activeScene());
-    if (scene == lastScene_ && engine.instanceId() == lastSceneEngine_) return;
-    // A scene is made before the one it replaces is freed, so the next one never has the last
-    // one's address. The first scene keeps whatever was prepared before it was seen.
+    const std::uint64_t scene = Engine::Get().activeScene().serial;
+    if (scene == lastScene_) return;
+    // The first scene keeps whatever was prepared before it was seen.
     if (lastScene_ != 0) painter_->SceneChanged();
     lastScene_ = scene;
-    lastSceneEngine_ = engine.instanceId();
 }
 
 std::uint64_t SdlBackend::uploads() const {

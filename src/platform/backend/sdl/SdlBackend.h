@@ -109,8 +109,7 @@ private:
     SDL_Texture* frameTexture_ = nullptr;  // the window's copy of the painter's frame
     int frameWidth_ = 0, frameHeight_ = 0;
     bool loggedFrameTexture_ = false;
-    std::uintptr_t lastScene_ = 0;  // the active scene last seen (an address only compared)
-    std::uint64_t lastSceneEngine_ = 0;
+    std::uint64_t lastScene_ = 0;  // the serial of the active scene last seen
     std::unique_ptr<sdl::SdlMixer> mixer_;
     DrawListSource source_;
     std::int64_t primaryFinger_ = -1;

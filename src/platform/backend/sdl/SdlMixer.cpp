@@ -280,7 +280,7 @@ Voice SdlMixer::Play(std::uint64_t key, float volume, bool loop) {
         // feeder thread is slow to get a CPU.
         FeedMusic(static_cast<std::size_t>(frequency_ / 10));
         Lock();
-        music_ = {Gain(volume), true, false, 0, clip.length};
+        music_ = {{Gain(volume), true, false}, 0, clip.length};
         Unlock();
         {
             std::lock_guard<std::mutex> lock(wakeMutex_);
@@ -297,7 +297,7 @@ Voice SdlMixer::Play(std::uint64_t key, float volume, bool loop) {
     if (channel >= 0) {
         const std::vector<std::int16_t>& samples = clip.Samples();
         const auto frames = samples.size() / static_cast<std::size_t>(channels_);
-        voices_[channel] = {samples.data(), frames, 0, Gain(volume), true, loop, false};
+        voices_[channel] = {{Gain(volume), true, false}, samples.data(), frames, 0, loop};
     }
     Unlock();
     if (channel < 0) return {};
@@ -334,8 +334,7 @@ void SdlMixer::Stop(Voice voice) {
 bool SdlMixer::IsPlaying(Voice voice) const {
     if (!Owns(voice)) return false;
     Lock();
-    const bool playing = voice.channel == kMusicChannel ? music_.active && !music_.paused
-                                                        : voices_[voice.channel].active && !voices_[voice.channel].paused;
+    const bool playing = PlayingOf(voice).active && !PlayingOf(voice).paused;
     Unlock();
     return playing;
 }
@@ -343,8 +342,7 @@ bool SdlMixer::IsPlaying(Voice voice) const {
 bool SdlMixer::IsPaused(Voice voice) const {
     if (!Owns(voice)) return false;
     Lock();
-    const bool paused = voice.channel == kMusicChannel ? music_.active && music_.paused
-                                                       : voices_[voice.channel].active && voices_[voice.channel].paused;
+    const bool paused = PlayingOf(voice).active && PlayingOf(voice).paused;
     Unlock();
     return paused;
 }
@@ -352,16 +350,14 @@ bool SdlMixer::IsPaused(Voice voice) const {
 void SdlMixer::Pause(Voice voice, bool paused) {
     if (!Owns(voice)) return;
     Lock();
-    if (voice.channel == kMusicChannel) music_.paused = paused;
-    else voices_[voice.channel].paused = paused;
+    PlayingOf(voice).paused = paused;
     Unlock();
 }
 
 void SdlMixer::SetVolume(Voice voice, float volume) {
     if (!Owns(voice)) return;
     Lock();
-    if (voice.channel == kMusicChannel) music_.gain = Gain(volume);
-    else voices_[voice.channel].gain = Gain(volume);
+    PlayingOf(voice).gain = Gain(volume);
     Unlock();
 }
 

@@ -132,19 +132,26 @@ private:
         bool ok = false, streamed = false;
     };
     // Read by the callback; written by the game thread under the device lock.
-    struct Channel {
+    // What every voice has, a clip's or the music's.
+    struct Playing {
+        std::int32_t gain = 0;  // volume in 1/4096
+        bool active = false, paused = false;
+    };
+    struct Channel : Playing {
         const std::int16_t* data = nullptr;  // device format
         std::size_t frames = 0, pos = 0;
-        std::int32_t gain = 0;  // volume in 1/4096
-        bool active = false, loop = false, paused = false;
+        bool loop = false;
     };
     // The music: a ring of device-format frames the feeder fills and the callback empties.
-    struct Music {
-        std::int32_t gain = 0;
-        bool active = false, paused = false;
+    struct Music : Playing {
         std::uint64_t played = 0;  // device frames heard since Play
         double length = 0;         // seconds per pass
     };
+    // The voice's state (read or changed under the device lock).
+    Playing& PlayingOf(Voice voice) {
+        return voice.channel == kMusicChannel ? static_cast<Playing&>(music_) : voices_[voice.channel];
+    }
+    const Playing& PlayingOf(Voice voice) const { return const_cast<SdlMixer*>(this)->PlayingOf(voice); }
 
     std::unordered_map<std::uint64_t, Clip> clips_;
     Channel voices_[kChannels];
