@@ -106,4 +106,6 @@ for name, scene in READER.items():
             print(f"FAIL {what}: {'; '.join(problems)}\n{err[-1500:]}")
         else:
             print(f"ok   {what}")
+            # A passing case's folder holds nothing to look at, and the huge files weigh 40 MB each.
+            shutil.rmtree(folder, ignore_errors=True)
 sys.exit(1 if failures else 0)
