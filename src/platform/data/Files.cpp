@@ -315,6 +315,50 @@ std::string StripTrailingSlashes(std::string p) {
     return p;
 }
 
+// The process id in a temporary's name as CreateTemporary makes it ("<file>.tmp-<pid>-<counter>-
+// <random>"); -1 for any other name.
+long TemporaryOwner(const std::string& name) {
+    const auto at = name.rfind(".tmp-");
+    if (at == std::string::npos || at == 0) return -1;
+    long numbers[3] = {0, 0, 0};
+    int count = 0;
+    bool inNumber = false;
+    for (std::size_t i = at + 5; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c >= '0' && c <= '9') {
+            if (!inNumber && ++count > 3) return -1;
+            inNumber = true;
+            if (numbers[count - 1] < 100000000) numbers[count - 1] = numbers[count - 1] * 10 + (c - '0');
+        } else if (c == '-' && inNumber) {
+            inNumber = false;
+        } else {
+            return -1;
+        }
+    }
+    return count == 3 && inNumber ? numbers[0] : -1;
+}
+
+// Removes the temporaries that runs killed mid-save left in `folder`; how many. Called by the
+// holder of the folder's lock, so no other copy of the game can be writing one of them, and this
+// process's own are spared.
+int RemoveStaleTemporaries(const std::string& folder) {
+    constexpr int kMaxEntries = 10000;  // a data folder holds dozens; never walk a whole disk
+    const long self = static_cast<long>(::getpid());
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    int seen = 0, removed = 0;
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (++seen > kMaxEntries) break;
+        if (it.depth() >= 6) it.disable_recursion_pending();
+        std::error_code typeError;
+        if (it->is_symlink(typeError) || !it->is_regular_file(typeError)) continue;
+        const long owner = TemporaryOwner(it->path().filename().string());
+        if (owner < 0 || owner == self) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
 }  // namespace
 
 std::string DataFolder::DefaultFor(std::string_view xdgDataHome, std::string_view home) {
@@ -372,6 +416,11 @@ bool DataFolder::Claim(const std::string& folderPath) {
     if (fd < 0) return false;  // not there (yet): nothing can be written into it either
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         l.held[folder] = fd;
+        const int removed = RemoveStaleTemporaries(folder);
+        g.unlock();
+        if (removed > 0)
+            Log::Info("Removed " + std::to_string(removed) + " unfinished save file(s) an earlier run left in " +
+                      folder);
         return true;
     }
     const int err = errno;

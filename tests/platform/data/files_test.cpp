@@ -190,6 +190,42 @@ TEST_F(FilesTest, TheFirstCopyHoldsTheDataFolder) {
     EXPECT_EQ(Errors(), 0);
 }
 
+// A run killed mid-save leaves its temporary; the next run that takes the folder clears those
+// away, and nothing else: look-alike names, this run's own temporaries, anything while another
+// copy holds the folder.
+TEST_F(FilesTest, TakingTheDataFolderRemovesTemporariesKilledRunsLeft) {
+    const std::string data = Files::Combine(folder, "kept");
+    const std::string nested = Files::Combine(data, "Game_Character1/Body");
+    ASSERT_TRUE(fs::create_directories(nested));
+    const std::string own = ".tmp-" + std::to_string(::getpid()) + "-1-77";
+    struct Case { std::string path; bool stale; };
+    const Case cases[] = {
+        {Files::Combine(data, "prefs.json.tmp-4242-3-123456"), true},
+        {Files::Combine(nested, "Body_2.json.tmp-1-1-0"), true},
+        {Files::Combine(data, "prefs.json.tmp"), false},
+        {Files::Combine(data, "prefs.json.tmp-4242-3"), false},
+        {Files::Combine(data, "prefs.json.tmp-4242-3-12x"), false},
+        {Files::Combine(data, "prefs.json.tmp-4242--3-1"), false},
+        {Files::Combine(data, ".tmp-1-2-3"), false},
+        {Files::Combine(data, "prefs.json" + own), false},
+        {Files::Combine(data, "prefs.json"), false},
+    };
+    for (const Case& c : cases) ASSERT_TRUE(Files::WriteAllText(c.path, "x")) << c.path;
+    ASSERT_TRUE(fs::create_directory(Files::Combine(data, "Map.tmp-5-5-5")));
+
+    {
+        OtherCopy other(data);
+        ASSERT_TRUE(other.locked());
+        EXPECT_FALSE(DataFolder::Claim(data));
+        for (const Case& c : cases) EXPECT_TRUE(fs::exists(c.path)) << c.path;
+    }
+    DataFolder::SetOverride(data);  // forgets the refusal: a run of its own from here
+    EXPECT_TRUE(DataFolder::CanSave());
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(c.path), !c.stale) << c.path;
+    EXPECT_TRUE(fs::is_directory(Files::Combine(data, "Map.tmp-5-5-5")));
+    EXPECT_EQ(Log::Count(LogLevel::Info, "Removed 2 unfinished save file(s) an earlier run left in " + data), 1);
+}
+
 TEST_F(FilesTest, ReadingAMissingFileIsSilent) {
     EXPECT_FALSE(Files::ReadAllText(Files::Combine(folder, "none.json")).has_value());
     EXPECT_FALSE(Files::ReadAllBytes(Files::Combine(folder, "none.bin")).has_value());
