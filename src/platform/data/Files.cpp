@@ -320,22 +320,22 @@ std::string StripTrailingSlashes(std::string p) {
 long TemporaryOwner(const std::string& name) {
     const auto at = name.rfind(".tmp-");
     if (at == std::string::npos || at == 0) return -1;
-    long numbers[3] = {0, 0, 0};
-    int count = 0;
-    bool inNumber = false;
+    long pid = 0;
+    int groups = 0;
+    bool inGroup = false;
     for (std::size_t i = at + 5; i < name.size(); ++i) {
         const char c = name[i];
         if (c >= '0' && c <= '9') {
-            if (!inNumber && ++count > 3) return -1;
-            inNumber = true;
-            if (numbers[count - 1] < 100000000) numbers[count - 1] = numbers[count - 1] * 10 + (c - '0');
-        } else if (c == '-' && inNumber) {
-            inNumber = false;
+            if (!inGroup && ++groups > 3) return -1;
+            inGroup = true;
+            if (groups == 1 && pid < 100000000) pid = pid * 10 + (c - '0');
+        } else if (c == '-' && inGroup) {
+            inGroup = false;
         } else {
             return -1;
         }
     }
-    return count == 3 && inNumber ? numbers[0] : -1;
+    return groups == 3 && inGroup ? pid : -1;
 }
 
 // Removes the temporaries that runs killed mid-save left in `folder`; how many. Called by the
