@@ -315,6 +315,7 @@ std::string StripTrailingSlashes(std::string p) {
     return p;
 }
 
+#ifndef __EMSCRIPTEN__  // a page has no second process and no kill -9 mid-write
 // The process id in a temporary's name as CreateTemporary makes it ("<file>.tmp-<pid>-<counter>-
 // <random>"); -1 for any other name.
 long TemporaryOwner(const std::string& name) {
@@ -358,6 +359,7 @@ int RemoveStaleTemporaries(const std::string& folder) {
     }
     return removed;
 }
+#endif
 
 }  // namespace
 
