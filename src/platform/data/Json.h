@@ -112,9 +112,10 @@ std::string JsonExcerpt(const nlohmann::json& j, std::size_t maxLength = 60);
 // 0.100000001490116). Keeps files readable; the float read back is always the same.
 double ShortestDoubleForFloat(float f);
 
-// Only used to detect Fields(V&); never called.
+// Only used to detect Fields(V&) and State(V&); never called.
 struct JsonFieldProbe {
     template <class F> void operator()(const char*, F&) {}
+    template <class F> void operator()(const char*, const F&) {}
 };
 template <class T>
 concept HasFields = requires(T& t, JsonFieldProbe& probe) { t.Fields(probe); };
@@ -192,6 +193,11 @@ public:
     template <class F>
     void operator()(const char* name, F& field) {
         JsonCodec<std::remove_const_t<F>>::Write(object_[name], field, ctx_);
+    }
+    // A value made for writing only (a component's runtime state shown as a reference, say).
+    template <class F>
+    void operator()(const char* name, const F& field) {
+        JsonCodec<F>::Write(object_[name], field, ctx_);
     }
 
 private:

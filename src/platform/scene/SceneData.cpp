@@ -500,7 +500,7 @@ Json DumpState() {
             Json cj = Json::object();
             cj["type"] = type ? type->name : (c->typeName().empty() ? "(unregistered)" : c->typeName());
             cj["enabled"] = c->enabled();
-            if (type) type->write(*c, cj, ctx);
+            if (type) type->dump(*c, cj, ctx);
             comps.push_back(std::move(cj));
         }
         j["components"] = std::move(comps);

@@ -30,7 +30,15 @@ struct ComponentType {
     // Reads the component's fields from its entry (members other than "type" and "enabled").
     std::function<void(Component&, const Json&, LoadContext&)> read;
     std::function<void(const Component&, Json&, WriteContext&)> write;
+    // What a dump shows: the fields, then the runtime state (State(V&)) that scene files do not
+    // set and copies do not carry.
+    std::function<void(const Component&, Json&, WriteContext&)> dump;
 };
+
+// A component's runtime state, for dumps only:
+//   template <class V> void State(V& v) { v("_currentTimer", _currentTimer); v("held", Ref(held_)); }
+template <class T>
+concept HasState = requires(T& t, JsonFieldProbe& probe) { t.State(probe); };
 
 // The explicit list of component types that scene data may name (filled in src/app/).
 class ComponentRegistry {
@@ -54,6 +62,15 @@ public:
                     if (it.key() != "type" && it.key() != "enabled") ctx.UnknownField(it.key());
             };
             t.write = [](const Component&, Json&, WriteContext&) {};
+        }
+        if constexpr (HasState<T>) {
+            t.dump = [write = t.write](const Component& c, Json& j, WriteContext& ctx) {
+                write(c, j, ctx);
+                JsonWriter writer(j, ctx);
+                const_cast<T&>(static_cast<const T&>(c)).State(writer);
+            };
+        } else {
+            t.dump = t.write;
         }
         Add(std::move(t));
     }

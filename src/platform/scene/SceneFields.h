@@ -18,6 +18,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/data/Json.h"
 #include "platform/data/Resources.h"
+#include "platform/routine/Routine.h"
 
 namespace dressup {
 
@@ -106,6 +107,12 @@ struct JsonCodec<Ref<T>> {
         }
         return true;
     }
+};
+
+// A routine a component keeps a handle to, shown in dumps as whether it is running.
+template <>
+struct JsonCodec<RoutineHandle> {
+    static void Write(ordered_json& out, const RoutineHandle& value, JsonWriteContext&) { out = value.IsRunning(); }
 };
 
 // Resources: `const Sprite* sprite` is written as the sprite's resource path.

@@ -19,14 +19,24 @@ public:
     Ref<SceneObject> other;
     Ref<Linker> peer;
     std::vector<Ref<Transform>> list_points;
-    // Runtime state: never serialized, must start fresh in copies.
+    // Runtime state: only shown in dumps, never read from files, must start fresh in copies.
     int runtimeHits = 0;
+    Linker* lastSeen = nullptr;
+    RoutineHandle pulse;
     template <class V> void Fields(V& v) {
         v("count", count);
         v("label", label);
         v("other", other);
         v("peer", peer);
         v("list_points", list_points);
+    }
+    template <class V> void State(V& v) {
+        v("runtimeHits", runtimeHits);
+        v("lastSeen", Ref<Linker>(lastSeen));
+        v("pulse", pulse);
+    }
+    Routine IePulse() {
+        for (;;) co_await NextFrame{};
     }
 };
 
@@ -208,6 +218,36 @@ TEST_F(SceneTest, StartupHooksRunBeforeAndAfterTheFirstSceneOnlyOnce) {
     Run(1);
     EXPECT_THAT(order, ElementsAre("before:0", "after:Alpha:1"));
     EXPECT_NE(engine().FindObject("Manager"), nullptr);  // survived the load
+}
+
+TEST_F(SceneTest, DumpShowsRuntimeStateThatSceneFilesCannotSet) {
+    const Json entries = Json::parse(R"([
+        { "name": "A", "components": [ { "type": "Linker", "count": 1, "runtimeHits": 4 } ] },
+        { "name": "B", "components": [ { "type": "Linker" } ] } ])");
+    const std::vector<SceneObject*> made = BuildObjects(entries, "Scene Test", nullptr, nullptr);
+    ASSERT_EQ(made.size(), 2u);
+    Linker* a = made[0]->GetComponent<Linker>();
+    EXPECT_EQ(a->runtimeHits, 0);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "Scene Test: object A (Linker).runtimeHits: unknown field"), 1);
+
+    a->runtimeHits = 7;
+    a->lastSeen = made[1]->GetComponent<Linker>();
+    a->pulse = a->StartRoutine(a->IePulse());
+    auto stateOfA = [] {
+        for (const auto& o : DumpState())
+            if (o["path"] == "A") return o["components"][0];
+        return Json();
+    };
+    Json shown = stateOfA();
+    EXPECT_EQ(shown["count"], 1);
+    EXPECT_EQ(shown["runtimeHits"], 7);
+    EXPECT_EQ(shown["lastSeen"], "B");
+    EXPECT_EQ(shown["pulse"], true);
+    a->pulse.Stop();
+    a->lastSeen = nullptr;
+    shown = stateOfA();
+    EXPECT_EQ(shown["pulse"], false);
+    EXPECT_TRUE(shown["lastSeen"].is_null());
 }
 
 TEST_F(SceneTest, DumpListsObjectsWithTheirFields) {
