@@ -32,6 +32,8 @@ public:
 
     // Takes off the first worn item of the slot (the drag engine sends it home).
     void RemoveItem(DecType type);
+    // Forgets a worn item without moving it (for an item its caller has sent home).
+    void RemoveItem(DecorItem* item);
     // Sends every worn item home, then empties the list.
     void RemoveAllItems();
     // The item received last; none (and an error line) when nothing is worn.
@@ -45,7 +47,6 @@ public:
 
 private:
     void RecieveItem(DecorItem* item);
-    void RemoveItem(DecorItem* item);
     void FakeWear(DecorItem* item);
     void BuildPath();
     void DragGame_OnDropCorrect(Quorvin::DragGame_Child* item, Quorvin::DragGame_Parent* target);

@@ -1,5 +1,7 @@
 #include "game/GameController.h"
 
+#include <algorithm>
+
 #include "audio/AudioController.h"
 #include "draggame/DragGame.h"
 #include "economy/Chargeable.h"
@@ -59,6 +61,7 @@ void GameController::OnEnable() {
 }
 
 void GameController::OnDisable() {
+    SaveUnfinishedSnaps();
     DragGame_Parent::OnHoldedChildChanged.Remove(this, &GameController::DragGame_Parent_OnHoldedChildChanged);
     ButtonDecTypeSelect::OnButtonDecTypeSelect.Remove(this, &GameController::ButtonDecTypeSelect_OnButtonDecTypeSelect);
     DragGame::OnDropCorrect.Remove(this, &GameController::DragGame_OnDropCorrect);
@@ -145,6 +148,7 @@ void GameController::DragGame_Parent_OnHoldedChildChanged(DragGame_Parent*, Drag
 
 void GameController::DragGame_OnDropCorrect(DragGame_Child* item, DragGame_Parent*) {
     PlayFx("wear");
+    if (item && std::find(snapping_.begin(), snapping_.end(), item) == snapping_.end()) snapping_.emplace_back(item);
     DecorItem* decor = Extensions::DecItem(item);
     if (!decor || !character) return;
     switch (decor->curDecType) {
@@ -161,8 +165,28 @@ void GameController::DragGame_OnDropCorrect(DragGame_Child* item, DragGame_Paren
 }
 
 void GameController::DragGame_OnMoveToCorrectPlaceCompleted(DragGame_Child* item, DragGame_Parent*) {
-    if (const Chargeable* price = Extensions::Chargeable(item); price && !price->IsPurchased()) SendHome(item);
+    std::erase(snapping_, item);
+    if (const Chargeable* price = Extensions::Chargeable(item); price && !price->IsPurchased()) {
+        SendHome(item);
+        // Gone home unbought, so not worn: the saved outfit (and the map) must not show it.
+        if (character) character->RemoveItem(Extensions::DecItem(item));
+    }
     if (character) character->Save();
+}
+
+// A child who drops an item and at once goes back to the map leaves the scene before the snap
+// arrives: what the arrival would have saved is saved as the scene goes, or the drop is lost.
+void GameController::SaveUnfinishedSnaps() {
+    bool any = false;
+    for (const Ref<DragGame_Child>& pending : snapping_) {
+        DragGame_Child* item = pending.Get();
+        if (!item) continue;
+        any = true;
+        const Chargeable* price = Extensions::Chargeable(item);
+        if (price && !price->IsPurchased() && character) character->RemoveItem(Extensions::DecItem(item));
+    }
+    snapping_.clear();
+    if (any && character) character->Save();
 }
 
 // ---------------------------------------------------------------- level end and next level

@@ -73,4 +73,8 @@ private:
     void DragGame_OnDragStartedOnePar(Quorvin::DragGame_Child* item);
     void ProgressController_OnTimeEnded();
     void ButtonNextLevel_OnNext();
+    void SaveUnfinishedSnaps();
+
+    // Items dropped on their slot whose snap has not arrived yet (the outfit is saved on arrival).
+    std::vector<dressup::Ref<Quorvin::DragGame_Child>> snapping_;
 };

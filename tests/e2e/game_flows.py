@@ -177,6 +177,16 @@ def check_menu_to_map(r):
     return [] if under(d, "Body_1", "Character1") else ["the map does not show the saved outfit"]
 
 
+def check_leave_mid_snap(r):
+    d, outfit = r.dump("map.json"), r.outfit()
+    out = []
+    if outfit != ["Body_1", "Hair_1"]:
+        out.append(f"the outfit saved when the scene was left mid-snap is {outfit}")
+    if scene_of(d) != "Map" or not under(d, "Hair_1", "Character1"):
+        out.append("the map does not show the item dropped just before leaving")
+    return out
+
+
 def check_locked_play(r):
     d, still = r.dump("locked.json"), r.dump("still_map.json")
     out = []
@@ -239,6 +249,7 @@ FLOWS = {
     "drawing": ("Game_Character1", {"ints": {"money": 100}}, check_drawing),
     "backgrounds": ("Game_Character1", {"ints": {"money": 100}}, check_backgrounds),
     "menu_to_map": ("Game_Character1", {}, check_menu_to_map),
+    "leave_mid_snap": ("Game_Character1", {}, check_leave_mid_snap),
     "locked_play": ("Map", {}, check_locked_play),
     "loading": ("Map", {}, check_loading),
     "trash": ("Game_Character1", {}, check_trash),

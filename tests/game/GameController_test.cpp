@@ -192,13 +192,18 @@ TEST_F(GameControllerTest, ASecondHatOnTheHeadSlotSendsTheFirstHome) {
     EXPECT_THAT(Saved(), ElementsAre("Head_2"));
 }
 
-TEST_F(GameControllerTest, ALockedItemSnapsInThenGlidesHomeAndTheOutfitIsSavedAllTheSame) {
+// The outfit is saved all the same, as what the character wears: an item gone home unbought is
+// neither in the file (the map would show it on) nor the last item worn (the pencil's).
+TEST_F(GameControllerTest, ALockedItemSnapsInThenGlidesHomeAndTheOutfitIsSavedWithoutIt) {
     ChargeableUI& price = dress->sceneObject().AddComponent<ChargeableUI>();
     price.price = 40;
     StartLevel();
+    DropOn(*hat1, DecType::Head);
     timeline.clear();
     DropOn(*dress, DecType::BodyDress);
     EXPECT_EQ(timeline.back(), "saved");
+    EXPECT_THAT(Worn(), ElementsAre("Head_1"));
+    EXPECT_THAT(Saved(), ElementsAre("Head_1"));
     Run(60);
     EXPECT_TRUE(AtHome(*dress));
 
@@ -207,6 +212,30 @@ TEST_F(GameControllerTest, ALockedItemSnapsInThenGlidesHomeAndTheOutfitIsSavedAl
     DropOn(*dress, DecType::BodyDress);
     EXPECT_FALSE(AtHome(*dress));
     EXPECT_LT(Vector2::Distance(Vector2(dress->transform().position()), SlotAt(DecType::BodyDress)), 0.01f);
+}
+
+// Leaving the scene while the snap is still on its way saves what its arrival would have.
+TEST_F(GameControllerTest, LeavingDuringASnapSavesTheOutfitItWouldHaveSaved) {
+    ChargeableUI& price = dress->sceneObject().AddComponent<ChargeableUI>();
+    price.price = 40;
+    StartLevel();
+    DropOn(*hat1, DecType::Head);
+    auto dropAndLeave = [&](DecorItem& item, DecType slot) {
+        Press(Vector2(item.transform().position()));
+        DragTo(SlotAt(slot), 10);
+        Release();
+        Run(2);
+        const std::vector<std::string> before = Saved();
+        director->sceneObject().SetActive(false);  // as the scene goes
+        director->sceneObject().SetActive(true);
+        return before;
+    };
+    EXPECT_THAT(dropAndLeave(*body, DecType::Body), ElementsAre("Head_1"));  // the snap had not arrived
+    EXPECT_THAT(Saved(), ElementsAre("Head_1", "Body_1"));
+    Run(90);
+    // The locked dress takes the body off and is not bought: not in the outfit either.
+    dropAndLeave(*dress, DecType::BodyDress);
+    EXPECT_THAT(Saved(), ElementsAre("Head_1"));
 }
 
 TEST_F(GameControllerTest, TheLevelEndsAfterSixtySecondsAndTheNextLevelRaisesTheNumber) {
