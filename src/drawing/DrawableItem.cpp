@@ -6,6 +6,7 @@
 #include "platform/data/Files.h"
 #include "platform/scene/SceneManager.h"
 #include "toolkit/TransformExtender.h"
+#include "toolkit/TransformItem.h"
 
 using namespace dressup;
 
@@ -64,7 +65,12 @@ void DrawableItem::SetColor(Color colour) {
 }
 
 void DrawableItem::Save() {
-    if (ImgEditable) drawableItemParams.color = ImgEditable->color;
+    if (ImgEditable) {
+        // The colour stored is the one reached so far; the fade stops there, so what the child
+        // sees after OK is what comes back next time.
+        if (auto* fade = ImgEditable->GetComponent<TransformItem>()) fade->StopColorLerp();
+        drawableItemParams.color = ImgEditable->color;
+    }
     if (path_.empty()) {
         Log::Error("DrawableItem: the colouring of \"" + name() + "\" is not stored: its path could not be made", this);
         return;

@@ -142,6 +142,10 @@ TEST_F(DrawingTest, OkStoresTheColourReachedSoFarAndTheItemWearsItAgainWhenMadeA
     EXPECT_LT(stored.color.r, 1);
     EXPECT_GT(stored.color.r, kBlue.r + 0.05f);
     EXPECT_LT(std::fabs(stored.color.r - Editable(*dress).color.r), 0.03f);
+    // The fade stops at the stored colour: the screen shows what the next visit will.
+    Run(120);
+    EXPECT_NEAR(Editable(*dress).color.r, stored.color.r, 1e-3f);
+    EXPECT_NEAR(Editable(*dress).color.g, stored.color.g, 1e-3f);
 
     // Entering the scene again: the same item made anew puts the stored look on.
     Destroy(dress->sceneObject());
