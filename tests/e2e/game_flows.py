@@ -145,7 +145,7 @@ def check_drawing(r):
     if not (saved[0] - saved[1] > 0.3 and saved[0] - saved[2] > 0.3):
         out.append(f"the red pencil saved {saved}")
     for dumpname, what, where, want in [
-            ("coloured.json", "after OK", "Character1/Body_1/ImgEditable", [0.9, 0.28, 0.3]),
+            ("coloured.json", "after OK", "Character1/Body_1/ImgEditable", saved),  # the fade stops at OK
             ("cancelled.json", "after cancel", "Character1/Body_1/ImgEditable", saved),
             ("again.json", "in its strip after entering the scene again", "Content_Body/Body_1/ImgEditable", saved)]:
         d = r.dump(dumpname)
