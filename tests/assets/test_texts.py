@@ -2,11 +2,16 @@
 import os
 import re
 import unittest
+import json
 import xml.etree.ElementTree as ET
+
+from PIL import ImageFont
 
 ROOT = os.environ.get("DRESSUP_ROOT") or os.path.dirname(os.path.dirname(os.path.dirname(
     os.path.abspath(__file__))))
 TEXTS = os.path.join(ROOT, "assets", "Resources", "Texts")
+SCENES = os.path.join(ROOT, "assets", "scenes")
+FONT = os.path.join(ROOT, "assets", "fonts", "Andika-Bold.ttf")
 LANGUAGES = ["English", "Russian", "Spanish", "Portuguese"]
 REQUIRED = ["loading", "need_Level", "Notenoughcoins", "WatchvideoADtoget", "coins",
             "coins_one", "coins_few", "coins_many"]
@@ -113,6 +118,64 @@ class TextAssetTest(unittest.TestCase):
             with self.subTest(lang=lang, form="coins"):
                 # The plain key stays the plural that fits most numbers, for code that has no rule.
                 self.assertEqual(t["coins"], t["coins_many"])
+
+
+def text_box(scene, name):
+    """(width, height, font size) of the named text object of a scene file."""
+    with open(os.path.join(SCENES, scene + ".json"), encoding="utf-8") as f:
+        todo = list(json.load(f)["objects"])
+    while todo:
+        o = todo.pop()
+        if o["name"] == name:
+            comps = {c["type"]: c for c in o["components"]}
+            w, h = comps["RectTransform"]["sizeDelta"]
+            return w, h, comps["UIText"]["fontSize"]
+        todo.extend(o.get("children", []))
+    raise KeyError(f"{name} in {scene}")
+
+
+def wrap(text, font, width):
+    """The lines the text is drawn in: broken at spaces as the game's text drawing wraps."""
+    lines = []
+    for paragraph in text.split("\n"):
+        line = ""
+        for word in paragraph.split(" "):
+            longer = line + " " + word if line else word
+            if line and font.getlength(longer) > width:
+                lines.append(line)
+                line = word
+            else:
+                line = longer
+        lines.append(line)
+    return lines
+
+
+class TextFitTest(unittest.TestCase):
+    """The texts the game builds stay inside the art drawn around them, in every language."""
+
+    def fits(self, text, box, max_lines, max_width=None):
+        width, _, size = box
+        font = ImageFont.truetype(FONT, size)
+        lines = wrap(text, font, width)
+        self.assertLessEqual(len(lines), max_lines, lines)
+        for line in lines:
+            self.assertLessEqual(font.getlength(line), max_width or width, line)
+
+    def test_the_coin_offer_stays_in_the_video_windows_well(self):
+        box = text_box("Game_Character1", "TextMessage")
+        for lang in LANGUAGES:
+            t = dict(load(lang)[2])
+            for n in (45, 75, 999):  # three times a price
+                with self.subTest(lang=lang, coins=n):
+                    offer = t["Notenoughcoins"] + "\n" + t["WatchvideoADtoget"] + str(n) + t[coins_key(lang, n)]
+                    self.fits(offer, box, max_lines=3)  # the well holds three lines at this size
+
+    def test_the_map_caption_stays_between_the_plates_rivets(self):
+        box = text_box("Map", "LevelText_Character2")
+        for lang in LANGUAGES:
+            with self.subTest(lang):
+                # Two lines fill the plate; its rivets stand 168 px apart at the plate's size.
+                self.fits(dict(load(lang)[2])["need_Level"] + " 2", box, max_lines=2, max_width=168)
 
 
 if __name__ == "__main__":

@@ -486,7 +486,7 @@ def map_scene(geo):
                 # open, so it has none (an empty plate under its button looks broken).
                 obj(f"Plate_{name}", (0, 0, 0), [rect((220, 78), (0, -110))] +
                     ([image("Sprites/Map/Map_Plate", raycast=False)] if level else []), [
-                    obj(f"LevelText_{name}", (0, 0, 0), [rect((192, 60), (0, 0)), text("", 15, INK),
+                    obj(f"LevelText_{name}", (0, 0, 0), [rect((160, 60), (0, 0)), text("", 15, INK),
                                                         comp("MapTextLevel")])])])],
             scale=(0.01, 0.01, 1)))
     hud = obj("MapCanvas", (0, 0, 0), [
