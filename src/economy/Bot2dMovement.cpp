@@ -68,5 +68,7 @@ void Bot2dMovement::OnCollisionBegin(Collider2D&) {
 }
 
 void Bot2dMovement::OnCollisionEnd(Collider2D&) {
+    // Two ends in a row (two colliders left) must not leave a second repeating call running.
+    if (start1Invoke_) CancelInvoke(start1Invoke_);
     start1Invoke_ = InvokeRepeating([this] { Start1(); }, 2.0f, 5.0f);
 }

@@ -202,6 +202,14 @@ TEST_F(SuperchanceTest, ACollisionEndRestartsSteeringAfterTwoSecondsThenEveryFiv
     mover->play = false;
     Run(400);
     EXPECT_FALSE(mover->play) << "a new collision cancels the repeated restart";
+
+    // Two ends in a row, then a collision: nothing restarts it (the first repeat was not lost).
+    mover->OnCollisionEnd(*areaBox);
+    mover->OnCollisionEnd(*areaBox);
+    mover->OnCollisionBegin(*areaBox);
+    mover->play = false;
+    Run(400);
+    EXPECT_FALSE(mover->play);
 }
 
 }  // namespace
