@@ -93,6 +93,21 @@ public:
         v("pressed", pressed);
         v("partsLeft", partsLeft);
     }
+    // Dumps only. Left out: lateHook_ (a hook token), dragView_ (the camera as the last drag
+    // frame saw it) and scratchHits_ (per-call scratch, empty between frames).
+    template <class V> void State(V& v) {
+        v("isGetByName", isGetByName);
+        v("nameChild", nameChild);
+        v("isGetByCompareNames", isGetByCompareNames);
+        v("delayClick", delayClick);
+        v("startClickPos", startClickPos);
+        v("IeNullHit", IeNullHit);
+        v("list_DisallowCancelHit", list_DisallowCancelHit);
+        v("helperTimer", helperTimer);
+        v("ieHelper", ieHelper);
+        v("helperDelay", helperDelay);
+        v("list_ActiveChildsHelpers", list_ActiveChildsHelpers);
+    }
 
     DragGame_Child* hit() const { return HIT.Get(); }
     void hit(DragGame_Child* value) { HIT = value; }

@@ -25,6 +25,10 @@ public:
         v("activeHelperAlpha", activeHelperAlpha);
         v("NotActiveHelperAlpha", NotActiveHelperAlpha);
     }
+    template <class V> void State(V& v) {
+        v("list_DragGame_Parent", list_DragGame_Parent);
+        v("dimPending_", dimPending_);
+    }
 
     void OnCreate() override;
     void OnEnable() override;

@@ -119,6 +119,19 @@ public:
         v("vDeltaDragPos", vDeltaDragPos);
         v("speedMoveToCorrectPlace", speedMoveToCorrectPlace);
     }
+    // Dumps only: set on creation and by the engine, never by scene files.
+    template <class V> void State(V& v) {
+        v("ieCurrentMover", ieCurrentMover);
+        v("size_Default", size_Default);
+        v("defaultIsNeedChangeRotateWhileDrag", defaultIsNeedChangeRotateWhileDrag);
+        v("targetAngleWhileDrag", targetAngleWhileDrag);
+        v("animHelper", animHelper);
+        v("defaultScale", defaultScale);
+        v("isIeHelperActiveNow", isIeHelperActiveNow);
+        v("pauseIEHelper", pauseIEHelper);
+        v("deltaScelaHelper", deltaScelaHelper);
+        v("lastParent", lastParent);
+    }
 
     float Size_CurrentTarget() const { return size_CurrentTarget; }
     void Size_CurrentTarget(float value) { size_CurrentTarget = value; }

@@ -44,6 +44,10 @@ public:
         v("defaultScale", defaultScale);
         v("tempHolderDropPos", tempHolderDropPos);
     }
+    template <class V> void State(V& v) {
+        v("anim", anim);
+        v("ieAnimScaler", ieAnimScaler);
+    }
 
     void OnCreate() override;
 
