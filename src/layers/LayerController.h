@@ -28,6 +28,8 @@ public:
         v("list_LayerElements", list_LayerElements);
         v("layerStep", layerStep);
     }
+    // Dumps only. The scratch lists of a refresh are left out: they are empty between refreshes.
+    template <class V> void State(V& v) { v("curDeltaCounter", curDeltaCounter); }
 
     void OnCreate() override;
     void OnStart() override;

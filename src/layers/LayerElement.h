@@ -21,6 +21,11 @@ public:
         dressup::Ref<dressup::Renderer> currentRenderer;
         // Kept with the record; the ordering does not use it.
         std::string defaultSortingLayerName;
+        template <class V> void Fields(V& v) {
+            v("defaultOrderInLayer", defaultOrderInLayer);
+            v("currentRenderer", currentRenderer);
+            v("defaultSortingLayerName", defaultSortingLayerName);
+        }
     };
 
     // Pass in which the block takes its turn (0 first, lowest); negative: no turn of its own.
@@ -47,6 +52,14 @@ public:
         v("upper", upper);
         v("lowerUpperPosition", lowerUpperPosition);
         v("isNeedZeroResort", isNeedZeroResort);
+    }
+    // Dumps only: rebuilt by every refresh and recorded on start, so scene files never set them.
+    template <class V> void State(V& v) {
+        v("list_MyChilds", list_MyChilds);
+        v("list_MyParents", list_MyParents);
+        v("iAmChild", iAmChild);
+        v("list_defaultOrderParams", list_defaultOrderParams);
+        v("isAllowedChangeLayer", isAllowedChangeLayer);
     }
 
     void OnEnable() override;
