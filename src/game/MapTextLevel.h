@@ -12,6 +12,8 @@ public:
     // The text element on this object, taken on creation.
     dressup::Ref<dressup::UIText> text;
 
+    template <class V> void State(V& v) { v("text", text); }
+
     void OnCreate() override;
     // The translated "need_Level", a space and the level.
     void SetText(const std::string& level);

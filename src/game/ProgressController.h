@@ -16,6 +16,13 @@ public:
     static inline int currentLevelCollectedCoins = 0;
 
     template <class V> void Fields(V&) {}
+    // Dumps only: the countdown runs from SetTimer, never from scene data.
+    template <class V> void State(V& v) {
+        v("_isTimerEnabled", _isTimerEnabled);
+        v("_currentTimer", _currentTimer);
+        v("_defaultTimer", _defaultTimer);
+        v("currentLevelCollectedCoins", currentLevelCollectedCoins);
+    }
 
     static int CurrentLevel();
     static void SetCurrentLevel(int level);

@@ -13,6 +13,7 @@ public:
     dressup::Ref<dressup::UIImage> imageProgressbar;
 
     template <class V> void Fields(V&) {}
+    template <class V> void State(V& v) { v("imageProgressbar", imageProgressbar); }
     void OnCreate() override;
     // The fraction, clamped to 0..1, becomes the bar's x scale.
     void SetProgress(float fraction);

@@ -25,6 +25,11 @@ public:
         v("LoadingBar", LoadingBar);
         v("textPourcentage", textPourcentage);
     }
+    // Dumps only; the load operation is shown as whether one is in progress.
+    template <class V> void State(V& v) {
+        v("async", async != nullptr);
+        v("estActive", estActive);
+    }
 
     void OnCreate() override;
     // Shows the panel and starts the background load. While one load runs, another request is

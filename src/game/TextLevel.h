@@ -16,6 +16,11 @@ public:
     dressup::Ref<dressup::Animator> anim;
 
     template <class V> void Fields(V&) {}
+    // Dumps only: both are taken on creation.
+    template <class V> void State(V& v) {
+        v("text", text);
+        v("anim", anim);
+    }
     void OnCreate() override;
     void OnStart() override;
     void SetText(const std::string& _text);
