@@ -2,6 +2,8 @@
 #include "app/Registry.h"
 #include "character/Character.h"
 #include "character/DecorItem.h"
+#include "draggame/DragGame_Child.h"   // DecorItem shows its item and target sides in dumps
+#include "draggame/DragGame_Parent.h"
 #include "platform/scene/SceneData.h"
 
 namespace dressup {

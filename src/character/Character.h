@@ -25,6 +25,11 @@ public:
     std::vector<dressup::Ref<DecorItem>> list_decorItem;
 
     template <class V> void Fields(V& v) { v("list_decorItem", list_decorItem); }
+    // Dumps only: loaded and built on creation.
+    template <class V> void State(V& v) {
+        v("list_SrcClothes", list_SrcClothes);
+        v("_path", _path);
+    }
 
     void OnCreate() override;
     void OnEnable() override;

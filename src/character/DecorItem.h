@@ -20,5 +20,11 @@ public:
     dressup::Ref<Quorvin::DragGame_Parent> dgp;
 
     template <class V> void Fields(V& v) { v("curDecType", curDecType); }
+    // Dumps only: all three are set on creation from the object's own components.
+    template <class V> void State(V& v) {
+        v("isThisParentDragObj", isThisParentDragObj);
+        v("dgc", dgc);
+        v("dgp", dgp);
+    }
     void OnCreate() override;
 };

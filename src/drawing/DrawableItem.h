@@ -22,6 +22,12 @@ public:
     DrawableItemParams drawableItemParams;
 
     template <class V> void Fields(V& v) { v("drawableItemParams", drawableItemParams); }
+    // Dumps only: taken and built on creation.
+    template <class V> void State(V& v) {
+        v("decorItem", decorItem);
+        v("ImgEditable", ImgEditable);
+        v("path", path_);
+    }
 
     void OnCreate() override;
     void OnStart() override;
