@@ -28,6 +28,11 @@ public:
         v("trTarget", trTarget);
         v("areaCollider", areaCollider);
     }
+    // Dumps only. start1Invoke_ is left out: an invoke id, meaningless in a dump.
+    template <class V> void State(V& v) {
+        v("targetAngle", targetAngle);
+        v("currentPos", currentPos);
+    }
 
     void OnStart() override;
     virtual void Start1();

@@ -33,6 +33,12 @@ public:
         v("price", price);
         v("isPurchasedByDefault", isPurchasedByDefault);
     }
+    // Dumps only: all three are found on creation.
+    template <class V> void State(V& v) {
+        v("_ImageCoin", _ImageCoin);
+        v("buttonPurchase", buttonPurchase);
+        v("ownButton_", ownButton_);
+    }
 
     void OnCreate() override;
     void OnStart() override;

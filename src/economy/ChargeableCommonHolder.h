@@ -12,6 +12,8 @@ public:
     std::vector<dressup::Ref<Chargeable>> list_allChargeable;
 
     template <class V> void Fields(V&) {}
+    // Dumps only: every active priced item found on creation.
+    template <class V> void State(V& v) { v("list_allChargeable", list_allChargeable); }
     void OnCreate() override;
     // The lowest price among the items not yet purchased; 0 when there is none.
     int GetLowestPrice() const;

@@ -8,6 +8,11 @@ class ChargeableUI : public Chargeable {
 public:
     dressup::Ref<dressup::UIText> _TextPrice;
 
+    template <class V> void State(V& v) {
+        Chargeable::State(v);
+        v("_TextPrice", _TextPrice);
+    }
+
     void OnCreate() override;
     void SetPriceText(const std::string& text) override;
 };

@@ -20,6 +20,9 @@ public:
     static inline AddMoneyEvent OnAddMoney;
 
     template <class V> void Fields(V&) {}
+    // Dumps only. The ad subscription tokens and video_ (the SDK's object, one per run) are
+    // left out: they say nothing about the game.
+    template <class V> void State(V& v) { v("_lowestPrice", _lowestPrice); }
 
     static int Money();
     static void AddMoney(int amount);

@@ -34,6 +34,13 @@ public:
         v("rotDecrementSpeed", rotDecrementSpeed);
         v("rotAddValue", rotAddValue);
     }
+    // Dumps only: taken and loaded on creation; the channel is shown as its handler count.
+    template <class V> void State(V& v) {
+        v("obj2", obj2);
+        v("srcGoItemDrop", srcGoItemDrop);
+        v("srcGoPickItem", srcGoPickItem);
+        v("OnSpeedChange", OnSpeedChange.size());
+    }
 
     void OnCreate() override;
     void OnFrame() override;

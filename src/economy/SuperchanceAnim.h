@@ -13,6 +13,10 @@ public:
         v("superchance", superchance);
         v("multiplyer", multiplyer);
     }
+    template <class V> void State(V& v) {
+        v("_anim", _anim);
+        v("subscribed_", subscribed_);
+    }
 
     void OnCreate() override;
     void OnEnable() override;

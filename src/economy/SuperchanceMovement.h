@@ -15,6 +15,11 @@ public:
         v("speedMultiplyer", speedMultiplyer);
         v("maxSpeed", maxSpeed);
     }
+    // Dumps only: the Superchance on this object, taken on creation.
+    template <class V> void State(V& v) {
+        Bot2dMovement::State(v);
+        v("superchance", superchance);
+    }
 
     void OnCreate() override;
     void OnEnable() override;
