@@ -18,6 +18,12 @@ public:
     // Each press of this button, before the subclass's action.
     dressup::Event<ButtonBase&> OnButtonClick;
 
+    // Dumps only; the channel is shown as how many handlers it has.
+    template <class V> void State(V& v) {
+        v("button", button);
+        v("OnButtonClick", OnButtonClick.size());
+    }
+
     // Subclasses that override it run this first.
     void OnCreate() override;
     // The press; subclasses run this base step first. Calling it directly is the same as a press.

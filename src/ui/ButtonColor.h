@@ -22,6 +22,12 @@ public:
     std::vector<dressup::Ref<dressup::UIImage>> list_imagePencil;
 
     template <class V> void Fields(V& v) { v("color", color); }
+    // Dumps only: both are taken on creation.
+    template <class V> void State(V& v) {
+        ButtonBase::State(v);
+        v("_anim", _anim);
+        v("list_imagePencil", list_imagePencil);
+    }
 
     void OnCreate() override;
     void OnButton() override;
