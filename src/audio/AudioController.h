@@ -27,6 +27,12 @@ public:
     // The sounds made by Play and not yet removed.
     static inline std::vector<dressup::Ref<AudioHandler>> list_CurClips;
 
+    // Dumps only: the class-level clips and live sounds.
+    template <class V> void State(V& v) {
+        v("list_srcClips", list_srcClips);
+        v("list_CurClips", list_CurClips);
+    }
+
     void OnCreate() override;
 
     // A new, silent sound of the first loaded clip named `_name` (exact match); none, with an

@@ -23,6 +23,11 @@ public:
     StreamGroup curStreamGroup = StreamGroup::FX;
 
     template <class V> void Fields(V& v) { v("curStreamGroup", curStreamGroup); }
+    // Dumps only; the channel is shown as how many handlers it has.
+    template <class V> void State(V& v) {
+        v("aus", aus);
+        v("OnSoundCompleted", OnSoundCompleted.size());
+    }
 
     void OnCreate() override;
 

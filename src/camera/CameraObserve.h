@@ -100,6 +100,7 @@ private:
     dressup::Vector2 PointerViewport() const;
     bool IsPointerOverUI() const;
 
+    // Not in dumps: a cache key of the borders' transform and a log-once flag.
     std::uint64_t bordersVersion_ = 0;
     bool reported_ = false;
 };

@@ -50,6 +50,11 @@ public:
         v("list_allItems", list_allItems);
         v("character", character);
     }
+    // Dumps only: the class-level game state and developer-key switch.
+    template <class V> void State(V& v) {
+        v("currentGameState", currentGameState);
+        v("useDeveloperKeys", useDeveloperKeys);
+    }
 
     void OnCreate() override;
     void OnEnable() override;

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <pugixml.hpp>
@@ -23,6 +24,12 @@ public:
     static inline std::string reader;
     // Key -> text; absent until the first lookup.
     static inline std::unique_ptr<std::map<std::string, std::string>> translates;
+
+    // Dumps only: the dictionary is shown as its size (none before the first lookup); the
+    // document and its text are left out, being the whole language file.
+    template <class V> void State(V& v) {
+        v("translates", translates ? std::optional<std::size_t>(translates->size()) : std::nullopt);
+    }
 
     // The text for key `_text`; the empty text (and an error line) for an unknown key.
     static std::string Translate(const std::string& _text);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,10 +27,23 @@
 struct AdContentFlags {
     bool childDirected = true;
     bool generalAudience = true;
+    template <class V> void Fields(V& v) {
+        v("childDirected", childDirected);
+        v("generalAudience", generalAudience);
+    }
 };
 
 class ManagerGoogle : public dressup::Component {
 public:
+    // An ad object as a dump shows it.
+    struct AdShown {
+        bool loaded = false;
+        template <class V> void Fields(V& v) { v("loaded", loaded); }
+        template <class Ad> static std::optional<AdShown> Of(const Ad* ad) {
+            if (!ad) return std::nullopt;
+            return AdShown{ad->IsLoaded()};
+        }
+    };
     using ContentFlags = AdContentFlags;
 
     static inline dressup::Ref<ManagerGoogle> instance;
@@ -41,6 +55,15 @@ public:
     std::unique_ptr<dressup::InterstitialAd> interstitial;
 
     template <class V> void Fields(V&) {}
+    // Dumps only; each SDK object is shown as whether it has loaded, or none when there is none.
+    template <class V> void State(V& v) {
+        v("contentFlags", contentFlags);
+        v("rewardBasedVideo", AdShown::Of(rewardBasedVideo));
+        v("bannerView", AdShown::Of(bannerView.get()));
+        v("interstitial", AdShown::Of(interstitial.get()));
+        v("initialised_", initialised_);
+        v("requestsBuilt_", requestsBuilt_);
+    }
 
     void OnCreate() override;
     void OnQuit() override;

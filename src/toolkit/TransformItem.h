@@ -42,6 +42,14 @@ public:
         v("isInColorLerpNow", isInColorLerpNow);
         v("speedMove", speedMove);
     }
+    // Dumps only; the channel is shown as how many handlers it has.
+    template <class V> void State(V& v) {
+        v("curMover", curMover);
+        v("curScaler", curScaler);
+        v("curRotator", curRotator);
+        v("curColorLerper", curColorLerper);
+        v("OnMoveCompleted", OnMoveCompleted.size());
+    }
 
     operator dressup::Transform*() { return &transform(); }
 

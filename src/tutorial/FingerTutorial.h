@@ -21,6 +21,13 @@ public:
     // The live hints.
     static inline std::vector<dressup::Ref<FingerTutorialObj>> list_fingerTutorialObjs;
 
+    // Dumps only: the class-level template and live hints. stateEngine_ is left out: it only
+    // tells a fresh engine from the one the list was made in.
+    template <class V> void State(V& v) {
+        v("src_fingerTutorialObj", src_fingerTutorialObj);
+        v("list_fingerTutorialObjs", list_fingerTutorialObjs);
+    }
+
     void OnEnable() override;
     void OnDisable() override;
 

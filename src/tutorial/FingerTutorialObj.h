@@ -38,6 +38,17 @@ public:
 
     int loopCycle() const { return _loopCycle; }
 
+    // Dumps only: set by the code that makes the hint, never by scene data.
+    template <class V> void State(V& v) {
+        v("_anim", _anim);
+        v("_ieMover", _ieMover);
+        v("_speed", _speed);
+        v("_loop", _loop);
+        v("_loopCycle", _loopCycle);
+        v("_startPos", _startPos);
+        v("_finishPos", _finishPos);
+    }
+
 protected:
     // One pass; the first step runs inside Play.
     virtual dressup::Routine IePlay() = 0;

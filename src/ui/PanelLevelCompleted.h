@@ -12,6 +12,12 @@ public:
     dressup::Ref<dressup::UIText> TextLevel;
     dressup::Ref<dressup::UIText> TextCoinsCollected;
 
+    template <class V> void State(V& v) {
+        PanelUIBase::State(v);
+        v("TextLevel", TextLevel);
+        v("TextCoinsCollected", TextCoinsCollected);
+    }
+
     void OnCreate() override;
     // Both return the panel, so the texts are set in one expression.
     PanelLevelCompleted* SetTextLevel(const std::string& text);

@@ -11,6 +11,11 @@ public:
     static inline dressup::Ref<PanelRewardedVideo> instance;
     dressup::Ref<dressup::UIText> _textMessage;
 
+    template <class V> void State(V& v) {
+        PanelUIBase::State(v);
+        v("_textMessage", _textMessage);
+    }
+
     void OnCreate() override;
     void SetText(const std::string& message);
 

@@ -28,6 +28,11 @@ public:
     dressup::Ref<dressup::Animator> anim;
 
     template <class V> void Fields(V&) {}
+    // Dumps only: both are found on creation.
+    template <class V> void State(V& v) {
+        v("PanelObj", PanelObj);
+        v("anim", anim);
+    }
 
     void OnCreate() override;
     virtual void AwakeOther() {}
