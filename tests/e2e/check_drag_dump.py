@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """check_drag_dump.py STATE.json: the drag demo's dump after its play script: the dress sits on
-its slot, the shoe is back home, and every drag component shows its fields."""
+its slot, the shoe is back home, and every drag component shows its fields and runtime state."""
 import json
 import math
 import sys
@@ -8,15 +8,21 @@ import sys
 FIELDS = {
     "DragGame": ["curCamera", "isDebug", "mas_DragDebug", "list_TargetParents", "isAllowMultipleParentUse",
                  "list_targetChilds", "currentDragGameType", "isEasy", "game", "hitDoubleClick", "HIT", "pressed",
-                 "partsLeft"],
+                 "partsLeft",
+                 # runtime state, in dumps only
+                 "isGetByName", "nameChild", "delayClick", "startClickPos", "IeNullHit", "helperTimer", "ieHelper",
+                 "helperDelay", "list_ActiveChildsHelpers"],
     "DragGame_Child": ["curDragChildType", "isMultipleUse", "srcDragObject", "list_TargetParents", "currentState",
                        "defaultPosition", "currentParentHoldMe", "placed", "busyBack", "list_orderParams",
                        "useDragParentOrder", "dragOrderInLayer", "size_CurrentTarget", "vDeltaDragPos",
-                       "speedMoveToCorrectPlace"],
+                       "speedMoveToCorrectPlace",
+                       "ieCurrentMover", "size_Default", "animHelper", "defaultScale", "isIeHelperActiveNow",
+                       "pauseIEHelper", "deltaScelaHelper"],
     "DragGame_Parent": ["currentParentUseType", "number", "isAllowMultipleUse", "isParentTaken",
-                        "currentHoldedChild", "defaultScale", "tempHolderDropPos"],
+                        "currentHoldedChild", "defaultScale", "tempHolderDropPos", "anim", "ieAnimScaler"],
     "DragGame_SpriteMask": ["matBase", "matChild", "matDefault", "spriteMaskBase"],
-    "DragGameParentHelper": ["useOriginalParentAlpha", "activeHelperAlpha", "NotActiveHelperAlpha"],
+    "DragGameParentHelper": ["useOriginalParentAlpha", "activeHelperAlpha", "NotActiveHelperAlpha",
+                             "list_DragGame_Parent"],
 }
 
 failures = []

@@ -241,6 +241,57 @@ def check_trash(r):
     return out
 
 
+def component(dump, kind):
+    """The first component of that kind in the dump, with its object's path."""
+    for path, o in dump.items():
+        for c in o["components"]:
+            if c["type"] == kind:
+                return path, c
+    raise KeyError(kind)
+
+
+def check_runtime_state(r):
+    """Dumps show what the code sets as the level runs: the countdown and the held item."""
+    out = []
+    frame = 1 / 60
+    early, held, snapping, late = (r.dump(n + ".json") for n in ("early", "held", "snapping", "late"))
+    timers = [component(d, "ProgressController")[1] for d in (early, held, late)]
+    if not all(t["_isTimerEnabled"] and t["_defaultTimer"] == 60 for t in timers):
+        out.append(f"the level's 60 s countdown is not shown running: {timers}")
+    left = [t["_currentTimer"] for t in timers]
+    # 30 frames in; the release and 60 more frames between the held and the late dump.
+    if abs(left[0] - (60 - 30 * frame)) > frame or not left[0] > left[1] > left[2] \
+            or abs((left[1] - left[2]) - 61 * frame) > 2 * frame:
+        out.append(f"the time left does not count down with the frames: {left}")
+
+    before, game = component(early, "DragGame")[1], component(held, "DragGame")[1]
+    item = game["HIT"]
+    if not item or not game["pressed"]:
+        return out + [f"no item is held during the drag: HIT {item!r}, pressed {game['pressed']}"]
+    # The press restarted the click delay; the drag has run for 10 frames since.
+    if not 0 < game["delayClick"] < 0.2 <= before["delayClick"]:
+        out.append(f"the click delay did not restart at the press: {before['delayClick']} -> {game['delayClick']}")
+    if game["startClickPos"] == before["startClickPos"]:
+        out.append(f"the press position was not recorded: {game['startClickPos']}")
+    if not game["ieHelper"]:
+        out.append("the hint timer is not shown running during the game")
+    child = next(c for c in held[item]["components"] if c["type"] == "DragGame_Child")
+    if child["currentState"] != 2 or child["ieCurrentMover"]:
+        out.append(f"the held item is in state {child['currentState']}, mover running {child['ieCurrentMover']}")
+    # After the release the snap runs in the item's mover, and has ended once it arrived.
+    snap_path = path_ending(snapping, "Character1/Body_1")
+    late_path = path_ending(late, "Character1/Body_1")
+    if not snap_path or not late_path:
+        return out + ["the dropped item is not on the character"]
+    movers = [next(c for c in d[p]["components"] if c["type"] == "DragGame_Child")["ieCurrentMover"]
+              for d, p in ((snapping, snap_path), (late, late_path))]
+    if movers != [True, False]:
+        out.append(f"the snap motion is not shown running and then ended: {movers}")
+    if component(snapping, "DragGame")[1]["HIT"] is not None:
+        out.append("the released item is still shown held")
+    return out
+
+
 FLOWS = {
     "dress": ("Game_Character1", {}, check_dress),
     "buy": ("Game_Character1", {"ints": {"money": 20}}, check_buy),
@@ -253,6 +304,7 @@ FLOWS = {
     "locked_play": ("Map", {}, check_locked_play),
     "loading": ("Map", {}, check_loading),
     "trash": ("Game_Character1", {}, check_trash),
+    "runtime_state": ("Game_Character1", {"ints": {"CurrentLevel": 0}}, check_runtime_state),
 }
 for lang in LANGUAGES:
     FLOWS["language_" + lang] = ("Map", {"texts": {"languageManual": lang}}, language_check(lang))
