@@ -1,6 +1,7 @@
 // Component types of src/game/ (level director, progress, map and loading).
 #include "app/Registry.h"
 #include "platform/scene/SceneData.h"
+#include "draggame/DragGame_Child.h"  // GameController shows its snapping drops in dumps
 #include "game/GameController.h"
 #include "game/MapButtonPlay.h"
 #include "game/MapController.h"

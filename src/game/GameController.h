@@ -50,10 +50,12 @@ public:
         v("list_allItems", list_allItems);
         v("character", character);
     }
-    // Dumps only: the class-level game state and developer-key switch.
+    // Dumps only: the class-level game state and developer-key switch, and the drops still
+    // snapping.
     template <class V> void State(V& v) {
         v("currentGameState", currentGameState);
         v("useDeveloperKeys", useDeveloperKeys);
+        v("snapping_", snapping_);
     }
 
     void OnCreate() override;
