@@ -148,7 +148,8 @@ void GameController::DragGame_Parent_OnHoldedChildChanged(DragGame_Parent*, Drag
 
 void GameController::DragGame_OnDropCorrect(DragGame_Child* item, DragGame_Parent*) {
     PlayFx("wear");
-    if (item && std::find(snapping_.begin(), snapping_.end(), item) == snapping_.end()) snapping_.emplace_back(item);
+    const auto isItem = [item](const Ref<DragGame_Child>& r) { return r.Get() == item; };
+    if (item && std::none_of(snapping_.begin(), snapping_.end(), isItem)) snapping_.emplace_back(item);
     DecorItem* decor = Extensions::DecItem(item);
     if (!decor || !character) return;
     switch (decor->curDecType) {
@@ -165,7 +166,7 @@ void GameController::DragGame_OnDropCorrect(DragGame_Child* item, DragGame_Paren
 }
 
 void GameController::DragGame_OnMoveToCorrectPlaceCompleted(DragGame_Child* item, DragGame_Parent*) {
-    std::erase(snapping_, item);
+    std::erase_if(snapping_, [item](const Ref<DragGame_Child>& r) { return r.Get() == item; });
     if (const Chargeable* price = Extensions::Chargeable(item); price && !price->IsPurchased()) {
         SendHome(item);
         // Gone home unbought, so not worn: the saved outfit (and the map) must not show it.
