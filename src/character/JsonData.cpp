@@ -1,5 +1,7 @@
 #include "character/JsonData.h"
 
+#include <string_view>
+
 #include "platform/core/Log.h"
 #include "platform/data/Files.h"
 
@@ -7,8 +9,13 @@ using namespace dressup;
 
 namespace {
 
-// A ".." part can only mean leaving the folder the path was built in.
-bool HasParentStep(const std::string& path) {
+// A ".." part can only mean leaving the folder the path was built in. Below the data folder only
+// the names joined to it count: the folder itself is the player's choice, "../data" included.
+bool HasParentStep(const std::string& fullPath) {
+    std::string_view path = fullPath;
+    const std::string& folder = DataFolder::Path();
+    if (!folder.empty() && path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/')
+        path.remove_prefix(folder.size() + 1);
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find_first_of("/\\", start);
