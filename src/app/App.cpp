@@ -11,6 +11,7 @@
 #include "app/DevTools.h"
 #include "app/Registry.h"
 #include "app/Validate.h"
+#include "character/JsonData.h"
 #include "platform/Platform.h"
 #include "platform/backend/loop/FrameLoop.h"
 #include "platform/backend/headless/PlayScript.h"
@@ -31,7 +32,7 @@ const char* kUsage =
     "  --offscreen         like --headless, but draw with the software renderer (screenshots)\n"
     "  --script FILE       play script to run (headless/offscreen); exit 0 ok, 1 expectation failed, 2 bad script\n"
     "                      (without a window: 2 when the first scene cannot load, 3 when a later one failed\n"
-    "                      or nothing could be saved)\n"
+    "                      or a save of the preferences, an outfit or a colouring failed)\n"
     "  --frames N          stop after N frames (headless default without a script: 600)\n"
     "  --dt SECONDS        fixed frame time (default 1/60)\n"
     "  --scene NAME        start in this scene instead of the first\n"
@@ -141,6 +142,8 @@ struct AppSession::State {
     std::unique_ptr<std::ofstream> logFile;
     int logSink = 0;
     FrameLoop loop;
+    // Outfit and colouring saves that had failed before this run began.
+    int failedSavesBefore = JsonData::FailedSaves();
 };
 
 AppSession::AppSession(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -256,7 +259,8 @@ int FinishApp(std::unique_ptr<AppSession> session) {
     int result = s.script.result();
     // A scripted or headless run that could not load a scene or keep its data did not do its work.
     const bool windowed = !s.options.headless && !s.options.offscreen;
-    if (result == 0 && !windowed && (!saved || SceneManager::failedLoads() > 0)) result = 3;
+    const bool lostData = !saved || JsonData::FailedSaves() > s.failedSavesBefore;
+    if (result == 0 && !windowed && (lostData || SceneManager::failedLoads() > 0)) result = 3;
     return result;
 }
 

@@ -1,5 +1,8 @@
 #include "character/JsonData.h"
 
+#include <atomic>
+#include <string_view>
+
 #include "platform/core/Log.h"
 #include "platform/data/Files.h"
 
@@ -7,8 +10,15 @@ using namespace dressup;
 
 namespace {
 
-// A ".." part can only mean leaving the folder the path was built in.
-bool HasParentStep(const std::string& path) {
+std::atomic<int> failedSaves{0};
+
+// A ".." part can only mean leaving the folder the path was built in. Below the data folder only
+// the names joined to it count: the folder itself is the player's choice, "../data" included.
+bool HasParentStep(const std::string& fullPath) {
+    std::string_view path = fullPath;
+    const std::string& folder = DataFolder::Path();
+    if (!folder.empty() && path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/')
+        path.remove_prefix(folder.size() + 1);
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find_first_of("/\\", start);
@@ -27,18 +37,23 @@ std::string JsonData::WithExtension(const std::string& path) {
 
 std::string JsonData::Join(const std::string& folder, const std::string& fileName) { return Files::Combine(folder, fileName); }
 
+int JsonData::FailedSaves() { return failedSaves.load(); }
+
 bool JsonData::WriteText(const std::string& fullPath, const std::string& text) {
     if (HasParentStep(fullPath)) {
         Log::Error("JsonData: refused to save " + fullPath + ": the path leaves its folder");
+        ++failedSaves;
         return false;
     }
     const std::string folder = Files::FolderOf(fullPath);
     if (!folder.empty() && !Files::FolderExists(folder) && !Files::CreateFolder(folder)) {
         Log::Error("JsonData: cannot create the folder " + folder + "; " + fullPath + " was not saved");
+        ++failedSaves;
         return false;
     }
     if (!Files::WriteAllText(fullPath, text + "\n")) {
         Log::Error("JsonData: " + fullPath + " was not saved; the previous file is kept");
+        ++failedSaves;
         return false;
     }
     Log::Info("<color=red>Saved! </color>" + fullPath);

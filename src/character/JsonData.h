@@ -1,5 +1,6 @@
 // JsonData: the game's file store. Writes a plain record (any type with Fields and a default
-// constructor) as pretty-printed JSON and reads it back; no state, no cache.
+// constructor) as pretty-printed JSON and reads it back; no cache, and no state but the count of
+// failed saves.
 //
 // Files are replaced atomically through the engine's file writer, so an interrupted save leaves
 // the previous file. A file that exists but cannot be read as the record is moved aside to
@@ -67,6 +68,9 @@ public:
     // Full paths of the folders directly in it; nothing (and an error line) when it cannot be listed.
     static std::optional<std::vector<std::string>> GetAllDirectories(const std::string& folder);
     static JsonData InitSaver() { return JsonData(); }
+    // Saves of this process that wrote nothing for a record given (path refused, folder or
+    // write failure): a run without a window that lost one exits with 3.
+    static int FailedSaves();
 
     // True when `name` can be one part of a path inside the data folder: not empty, no "/" or
     // "\", not "." or "..", no drive letter. A refused name is logged with `what` it names.

@@ -14,6 +14,7 @@
 #include "services/ManagerAnalytics.h"
 #include "services/ManagerGoogle.h"
 #include "toolkit/DevOption.h"
+#include "toolkit/SaturateToInt.h"
 #include "ui/PanelRewardedVideo.h"
 
 using namespace dressup;
@@ -27,14 +28,14 @@ void ShowBalance(int balance) {
 int MoneyController::Money() { return Prefs::GetInt("money"); }
 
 void MoneyController::AddMoney(int amount) {
-    const int balance = Money() + amount;
+    const int balance = SaturateToInt(std::int64_t{Money()} + amount);
     Prefs::SetInt("money", balance);
     ShowBalance(balance);
     OnAddMoney.Invoke(amount);
 }
 
 void MoneyController::RemoveMoney(int amount) {
-    const int balance = Money() - amount;
+    const int balance = SaturateToInt(std::int64_t{Money()} - amount);
     Prefs::SetInt("money", balance);
     ShowBalance(balance);
 }

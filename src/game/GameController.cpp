@@ -18,6 +18,7 @@
 #include "services/ManagerAnalytics.h"
 #include "services/ManagerGoogle.h"
 #include "toolkit/Extensions.h"
+#include "toolkit/SaturateToInt.h"
 #include "ui/ButtonDecTypeSelect.h"
 #include "ui/ButtonNextLevel.h"
 #include "ui/PanelAlignController.h"
@@ -208,7 +209,7 @@ void GameController::ProgressController_OnTimeEnded() {
 
 void GameController::ButtonNextLevel_OnNext() {
     if (ManagerGoogle* ads = ManagerGoogle::instance.Get()) ads->ShowInterstital();
-    ProgressController::SetCurrentLevel(ProgressController::CurrentLevel() + 1);
+    ProgressController::SetCurrentLevel(SaturateToInt(std::int64_t{ProgressController::CurrentLevel()} + 1));
     if (PanelLevelCompleted* panel = PanelLevelCompleted::instance.Get()) panel->ShowHide(false);
     StartGame();
 }

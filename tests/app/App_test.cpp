@@ -8,10 +8,13 @@
 
 #include "app/App.h"
 #include "app/Registry.h"
+#include "character/JsonData.h"
+#include "character/SavedParams.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/loop/FrameLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/Files.h"
 #include "platform/render/Camera.h"
 #include "support/EngineFixture.h"
 
@@ -150,6 +153,36 @@ TEST_F(AppTest, RunsThatEndAtOnceGiveNoSessionAndTheirStatus) {
         int code = -1;
         EXPECT_EQ(nullptr, StartApp(static_cast<int>(args.size()), argv.data(), code)) << c.args[0];
         EXPECT_EQ(c.code, code) << c.args.back();
+    }
+}
+
+TEST_F(AppTest, AHeadlessRunThatLostAnOutfitOrColouringSaveExitsWith3) {
+    // A plain file where the outfits' folder belongs: no outfit can be saved.
+    std::ofstream(tempDir() / "Characters") << "x";
+    const CharacterSavedParams outfit;
+    auto save = [&](const char* where) { return JsonData::Save(Files::Combine(DataFolder::Path(), where), outfit); };
+    const struct {
+        const char* what;
+        bool lostBefore;
+        bool lostDuring;
+        int code;
+    } cases[] = {
+        {"every save written", false, false, 0},
+        {"an outfit lost during the run", false, true, 3},
+        {"a save lost before the run began", true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.lostBefore) {
+            EXPECT_FALSE(save("Characters/Character1"));
+        }
+        auto args = Args({"--headless", "--frames", "1"});
+        auto argv = Argv(args);
+        int code = -1;
+        auto session = StartApp(static_cast<int>(args.size()), argv.data(), code);
+        ASSERT_NE(nullptr, session);
+        EXPECT_EQ(save(c.lostDuring ? "Characters/Character1" : "Game_Character1/Body/Body_1"), !c.lostDuring);
+        EXPECT_EQ(c.code, FinishApp(std::move(session)));
     }
 }
 

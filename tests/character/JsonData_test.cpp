@@ -212,6 +212,29 @@ TEST_F(JsonDataTest, PathsThatClimbOutOfTheirFolderAreRefused) {
     for (const Case& c : names) EXPECT_EQ(JsonData::IsSafeName(c.name, "item name"), c.safe) << c.name;
 }
 
+TEST_F(JsonDataTest, ADataFolderGivenWithDotDotIsUsedAndOnlyNamesBelowItAreChecked) {
+    // As from a subfolder with --data-dir ../data.
+    fs::create_directories(Root() + "/run");
+    DataFolder::SetOverride(Root() + "/run/../data");
+    const std::string data = DataFolder::Path();
+    struct Case { std::string path; bool saved; std::string lands; };
+    const Case cases[] = {
+        {data + "/Characters/Character1", true, Root() + "/data/Characters/Character1.json"},
+        {data + "/Game_Character1/Body/Body_1", true, Root() + "/data/Game_Character1/Body/Body_1.json"},
+        {data + "/Characters/../../escaped", false, Root() + "/escaped.json"},
+        {data + "/../beside", false, Root() + "/beside.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(JsonData::Save(c.path, Outfit({"Hair_2"})), c.saved);
+        EXPECT_EQ(fs::exists(c.lands), c.saved);
+        Write(c.lands, "{\"list_Clothes\": [{\"clothName\": \"Hair_3\"}]}");
+        EXPECT_EQ(Names(JsonData::LoadFile<CharacterSavedParams>(c.path)),
+                  c.saved ? std::vector<std::string>{"Hair_3"} : std::vector<std::string>{});
+    }
+    EXPECT_EQ(Log::Count(LogLevel::Error, "refused"), 4);
+}
+
 TEST_F(JsonDataTest, ListingFilesAndFolders) {
     Write(Root() + "/top/b.json", "{}");
     Write(Root() + "/top/a.json", "{}");

@@ -124,6 +124,23 @@ def check_level(r):
     return out
 
 
+def check_level_double_tap(r):
+    """A quick second tap while the level-complete window closes moves on one level only; the
+    window's next showing takes a tap again."""
+    out = []
+    n, again, second = r.dump("next.json"), r.dump("completed_again.json"), r.dump("second.json")
+    for d, name, want in [(n, "after the double tap", "Level: 1"), (second, "after the next window", "Level: 2")]:
+        label = text_of(d, path_ending(d, "MainPanel_Canvas/LevelLabel"))
+        if label != want:
+            out.append(f"the level label {name} is {label!r}, expected {want!r}")
+    panel = path_ending(again, "PanelLevelCompleted_Obj")
+    if not panel or not active(again, panel):
+        out.append("the level-complete window did not open at the end of the second level")
+    if r.prefs().get("CurrentLevel") != 2:
+        out.append(f"two finished levels stored {r.prefs().get('CurrentLevel')}, expected 2")
+    return out
+
+
 def check_bonus(r):
     money = r.prefs().get("money", 0)
     label = text_of(r.dump("bonus.json"), path_ending(r.dump("bonus.json"), "CoinBadge/MoneyLabel"))
@@ -296,6 +313,7 @@ FLOWS = {
     "dress": ("Game_Character1", {}, check_dress),
     "buy": ("Game_Character1", {"ints": {"money": 20}}, check_buy),
     "level": ("Game_Character1", {"ints": {"CurrentLevel": 0}}, check_level),
+    "level_double_tap": ("Game_Character1", {"ints": {"CurrentLevel": 0}}, check_level_double_tap),
     "bonus": ("Game_Character1", {}, check_bonus),
     "drawing": ("Game_Character1", {"ints": {"money": 100}}, check_drawing),
     "backgrounds": ("Game_Character1", {"ints": {"money": 100}}, check_backgrounds),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,32 @@ TEST_F(WalletTest, AnEmptyStoreHoldsNoCoinsAndAGainIsStoredShownAndAnnounced) {
     EXPECT_EQ(MoneyController::Money(), 2);
     EXPECT_EQ(money->text->text, "2");
     EXPECT_EQ(*gains, std::vector<int>{5}) << "spending announces nothing";
+}
+
+TEST_F(WalletTest, TheBalanceStopsAtTheEndsOfItsRangeInsteadOfWrapping) {
+    MakeManagers();
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case { int stored; int gain; int spend; int balance; };
+    const Case cases[] = {
+        {kMax, 1, 0, kMax},           // an edited store, then a bonus tap
+        {kMax - 1, 5, 0, kMax},
+        {kMax, kMax, 0, kMax},
+        {kMax - 10, 3, 0, kMax - 7},  // below the end: the plain sum
+        {kMin, 0, 1, kMin},
+        {kMin + 2, 0, 5, kMin},
+        {0, 0, kMin, kMax},           // a negative price from broken data pays out, up to the end
+        {kMin, kMin, 0, kMin},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + " + " + std::to_string(c.gain) + " - " + std::to_string(c.spend));
+        Prefs::SetInt("money", c.stored);
+        gains->clear();
+        if (c.gain) MoneyController::AddMoney(c.gain);
+        if (c.spend) MoneyController::RemoveMoney(c.spend);
+        EXPECT_EQ(MoneyController::Money(), c.balance);
+        EXPECT_EQ(money->text->text, std::to_string(c.balance));
+        EXPECT_EQ(*gains, c.gain ? std::vector<int>{c.gain} : std::vector<int>{}) << "a gain is announced as earned";
+    }
 }
 
 TEST_F(WalletTest, WithoutABalanceCaptionTheBalanceStillChanges) {

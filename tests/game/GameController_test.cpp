@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,19 @@ TEST_F(GameControllerTest, TheLevelEndsAfterSixtySecondsAndTheNextLevelRaisesThe
     ProgressController::currentLevelCollectedCoins = 7;  // what the wallet would have counted
     ProgressController::OnTimeEnded.Invoke();
     EXPECT_EQ(TextOf(levelPanel->sceneObject(), "TextCoinsCollected"), "7 Collected!");
+}
+
+TEST_F(GameControllerTest, TheNextLevelStopsAtTheLastLevelNumberInsteadOfWrapping) {
+    StartLevel();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case { int stored; int next; };
+    const Case cases[] = {{0, 1}, {41, 42}, {kMax - 1, kMax}, {kMax, kMax}, {-1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ProgressController::SetCurrentLevel(c.stored);
+        ButtonNextLevel::OnNext.Invoke();
+        EXPECT_EQ(ProgressController::CurrentLevel(), c.next);
+    }
 }
 
 TEST_F(GameControllerTest, BonusTargetPressesCountOnlyWhileTheLevelRuns) {

@@ -123,13 +123,24 @@ TEST_F(GameButtonsTest, APricedButtonWithoutAChargeableSaysSoAndPublishesNothing
     EXPECT_TRUE(Log::Contains("ButtonBackground: no Chargeable on this object"));
 }
 
-TEST_F(GameButtonsTest, NextLevelPublishesOnEveryPressListenedOrNot) {
-    MakeButton<ButtonNextLevel>("ButtonNextLevel", {0, 0});
+TEST_F(GameButtonsTest, NextLevelPublishesOncePerShowingListenedOrNot) {
+    ButtonNextLevel& next = MakeButton<ButtonNextLevel>("ButtonNextLevel", {0, 0});
+    // The level-complete panel hides its body, the button with it, and shows it at the next end.
+    auto showAgain = [&] {
+        next.sceneObject().SetActive(false);
+        Run(1);
+        next.sceneObject().SetActive(true);
+        Run(1);
+    };
     channels->SetEnabled(false);
     ClickScreen({0, 0});
     EXPECT_TRUE(channels->lines.empty());
     channels->SetEnabled(true);
+    showAgain();
     ClickScreen({0, 0});
+    ClickScreen({0, 0});  // the double tap while the panel hides
+    EXPECT_EQ(channels->lines, (std::vector<std::string>{"OnNext()"}));
+    showAgain();
     ClickScreen({0, 0});
     EXPECT_EQ(channels->lines, (std::vector<std::string>{"OnNext()", "OnNext()"}));
 }
