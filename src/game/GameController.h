@@ -55,7 +55,7 @@ public:
     template <class V> void State(V& v) {
         v("currentGameState", currentGameState);
         v("useDeveloperKeys", useDeveloperKeys);
-        v("snapping_", snapping_);
+        v("snapping", snapping_);
     }
 
     void OnCreate() override;
