@@ -12,8 +12,10 @@ void MapTextLevel::OnCreate() {
 
 void MapTextLevel::SetText(const std::string& level) {
     if (text) text->text = TextTranslator::Translate("need_Level") + " " + level;
+    if (plate) plate->SetEnabled(true);
 }
 
 void MapTextLevel::ClearText() {
     if (text) text->text.clear();
+    if (plate) plate->SetEnabled(false);
 }

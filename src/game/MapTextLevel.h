@@ -11,7 +11,11 @@ class MapTextLevel : public dressup::Component {
 public:
     // The text element on this object, taken on creation.
     dressup::Ref<dressup::UIText> text;
+    // The plate the caption is written on, if any: drawn with a caption only, so an open button
+    // has no empty plate under it.
+    dressup::Ref<dressup::UIImage> plate;
 
+    template <class V> void Fields(V& v) { v("plate", plate); }
     template <class V> void State(V& v) { v("text", text); }
 
     void OnCreate() override;

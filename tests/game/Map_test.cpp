@@ -87,6 +87,22 @@ TEST_F(MapTest, PlayButtonsOpenAtTheirLevelAndOthersNameTheLevelNeeded) {
     EXPECT_TRUE(panel->activeSelf());
 }
 
+// The plate under a caption is drawn only while it names a level: an open button has none.
+TEST_F(MapTest, ACaptionsPlateShowsOnlyWhileTheLevelIsNeeded) {
+    struct Case { int reached; bool plateDrawn; };
+    for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}, Case{5, false}}) {
+        Prefs::SetInt("CurrentLevel", c.reached);
+        MapButtonPlay& b = MakePlay("Play_" + std::to_string(c.reached), Scenes::Game_Character2, 2, {200, 0});
+        MapTextLevel* caption = b.GetComponentInChildren<MapTextLevel>();
+        caption->plate = &caption->transform().parent()->sceneObject().AddComponent<UIImage>();
+        Run(1);
+        EXPECT_EQ(caption->plate->enabled(), c.plateDrawn) << "level " << c.reached;
+        EXPECT_EQ(caption->text->text.empty(), !c.plateDrawn) << "level " << c.reached;
+        Destroy(b.sceneObject());
+        Run(1);
+    }
+}
+
 TEST_F(MapTest, AReachedLevelOpensTheLockedButton) {
     Prefs::SetInt("CurrentLevel", 2);
     MapButtonPlay& b = MakePlay("Play_Character2", Scenes::Game_Character2, 2, {200, 0});

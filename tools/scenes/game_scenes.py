@@ -477,17 +477,19 @@ def map_scene(geo):
         chars.append(character_object(name, ch, (x, y, 0), scale))
         level = 0 if i == 0 else 2
         top = y + ch["base"]["height"] / PPU * scale / 2
+        plate_path = f"MapButtons_{name}/Play_{name}/Plate_{name}"
         buttons.append(obj(f"MapButtons_{name}", (x, top + 1.0, 0), [
             rect((300, 300)), comp("Canvas", renderMode=2, sortingLayerName="UI", sortingOrder=5),
             comp("GraphicRaycaster")], [
             obj(f"Play_{name}", (0, 0, 0), [rect((150, 158), (0, 30)), image("Sprites/UI/Button_Play"),
                                            comp("UIButton"), comp("MapButtonPlay", targetScene=i + 1, targetLevel=level)], [
                 # The plate only carries the "opens at level" note: the first character is always
-                # open, so it has none (an empty plate under its button looks broken).
+                # open, so it has none, and the caption hides it once the level is reached (an
+                # empty plate under a button looks broken).
                 obj(f"Plate_{name}", (0, 0, 0), [rect((220, 78), (0, -110))] +
                     ([image("Sprites/Map/Map_Plate", raycast=False)] if level else []), [
                     obj(f"LevelText_{name}", (0, 0, 0), [rect((160, 60), (0, 0)), text("", 15, INK),
-                                                        comp("MapTextLevel")])])])],
+                                                        comp("MapTextLevel", **({"plate": plate_path} if level else {}))])])])],
             scale=(0.01, 0.01, 1)))
     hud = obj("MapCanvas", (0, 0, 0), [
         comp("Canvas", renderMode=0, uiScaleMode=1, referenceResolution=[1280, 720], matchWidthOrHeight=0.5,
