@@ -42,6 +42,12 @@ void SendHome(DragGame_Child* item) {
     if (DragGame* game = DragGame::instance.Get()) game->SimulateDropWrongAndMoveBack(item);
 }
 
+// A priced item not bought yet: it may snap on, but is never worn.
+bool Unbought(DragGame_Child* item) {
+    const Chargeable* price = Extensions::Chargeable(item);
+    return price && !price->IsPurchased();
+}
+
 }  // namespace
 
 void GameController::OnCreate() {
@@ -168,7 +174,7 @@ void GameController::DragGame_OnDropCorrect(DragGame_Child* item, DragGame_Paren
 
 void GameController::DragGame_OnMoveToCorrectPlaceCompleted(DragGame_Child* item, DragGame_Parent*) {
     std::erase_if(snapping_, [item](const Ref<DragGame_Child>& r) { return r.Get() == item; });
-    if (const Chargeable* price = Extensions::Chargeable(item); price && !price->IsPurchased()) {
+    if (Unbought(item)) {
         SendHome(item);
         // Gone home unbought, so not worn: the saved outfit (and the map) must not show it.
         if (character) character->RemoveItem(Extensions::DecItem(item));
@@ -184,8 +190,7 @@ void GameController::SaveUnfinishedSnaps() {
         DragGame_Child* item = pending.Get();
         if (!item) continue;
         any = true;
-        const Chargeable* price = Extensions::Chargeable(item);
-        if (price && !price->IsPurchased() && character) character->RemoveItem(Extensions::DecItem(item));
+        if (Unbought(item) && character) character->RemoveItem(Extensions::DecItem(item));
     }
     snapping_.clear();
     if (any && character) character->Save();

@@ -89,13 +89,16 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+// A temporary is named "<file>.tmp-<pid>-<counter>-<random>" (see TemporaryOwner).
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
 // A temporary name beside `path` that nobody else is using: process id, a counter and a random
 // part, created exclusively (so a clash is retried, never shared).
 int CreateTemporary(const std::string& path, std::string& temp) {
     static std::atomic<unsigned> counter{0};
     thread_local std::mt19937 rng{std::random_device{}()};
     for (int attempt = 0; attempt < 16; ++attempt) {
-        temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
+        temp = path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
                std::to_string(rng() & 0xffffff);
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -316,15 +319,14 @@ std::string StripTrailingSlashes(std::string p) {
 }
 
 #ifndef __EMSCRIPTEN__  // a page has no second process and no kill -9 mid-write
-// The process id in a temporary's name as CreateTemporary makes it ("<file>.tmp-<pid>-<counter>-
-// <random>"); -1 for any other name.
+// The process id in a temporary's name as CreateTemporary makes it; -1 for any other name.
 long TemporaryOwner(const std::string& name) {
-    const auto at = name.rfind(".tmp-");
+    const auto at = name.rfind(kTemporaryMark);
     if (at == std::string::npos || at == 0) return -1;
     long pid = 0;
     int groups = 0;
     bool inGroup = false;
-    for (std::size_t i = at + 5; i < name.size(); ++i) {
+    for (std::size_t i = at + kTemporaryMark.size(); i < name.size(); ++i) {
         const char c = name[i];
         if (c >= '0' && c <= '9') {
             if (!inGroup && ++groups > 3) return -1;
