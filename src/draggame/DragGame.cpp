@@ -8,6 +8,7 @@
 #include "platform/services/Input.h"
 #include "platform/ui/UI.h"
 #include "toolkit/Extensions.h"
+#include "toolkit/ModalWindows.h"
 #include "toolkit/PlaneMotion.h"
 
 namespace Quorvin {
@@ -23,6 +24,7 @@ constexpr float kSnapTolerance = 0.005f;
 constexpr float kHomeTolerance = 0.05f;
 constexpr float kClickDistance = 0.5f;
 constexpr const char* kUiButtonPressed = "Нажали на UI кнопку, прерываем draggame";
+constexpr const char* kWindowUp = "DragGame: a window is open, the press behind it is not taken";
 constexpr const char* kWrongParams = "Неправильно заданы параметры драгалки";
 constexpr const char* kWrongStart = "Неправильно задан старт драгалки";
 
@@ -211,8 +213,14 @@ void DragGame::DragMouseDown() {
     ManualMouseDown();
 }
 
+bool DragGame::BlockedByWindow() {
+    if (!ModalWindows::IsUp()) return false;
+    Log::Info(kWindowUp, this);
+    return true;
+}
+
 void DragGame::ManualMouseDown() {
-    if (!game || !(delayClick > kPressGuard)) return;
+    if (!game || !(delayClick > kPressGuard) || BlockedByWindow()) return;
     delayClick = 0;
     std::vector<Collider2D*> hits;
     Hits(PointerWorld(), hits);
@@ -455,7 +463,7 @@ void DragGame::UpdateClick() {
 }
 
 void DragGame::SingleClickMouseDown() {
-    if (!game) return;
+    if (!game || BlockedByWindow()) return;
     std::vector<Collider2D*> hits;
     Hits(PointerWorld(), hits);
     if (AnyUiButton(hits)) {
@@ -525,7 +533,7 @@ void DragGame::DoubleClickMoseDown() {
 }
 
 void DragGame::DoubleClickMouseUp() {
-    if (!Input::GetMouseButtonUp(0)) return;
+    if (!Input::GetMouseButtonUp(0) || BlockedByWindow()) return;
     const Vector2 pointer = PointerWorld();
     std::vector<Collider2D*> hits;
     Hits(pointer, hits);

@@ -170,6 +170,8 @@ private:
     void DoMoveToCorrectPlace(DragGame_Child* dgc, DragGame_Parent* dgp, bool randomPos);
     void CheckHitOnSucessObj(const std::vector<dressup::Collider2D*>& hits);
     bool IsPointerOverUIObject();
+    // True (after a log line) while a modal window or the advert takes every press behind it.
+    bool BlockedByWindow();
 
     bool EasyDoSingleClick(DragGame_Child* dgc);
     void EasyMakeSucessfullDrop(DragGame_Child* dgc, DragGame_Parent* dgp);

@@ -5,6 +5,7 @@
 #include "audio/AudioController.h"
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
+#include "toolkit/ModalWindows.h"
 
 using namespace dressup;
 
@@ -16,6 +17,8 @@ void Superchance::OnCreate() {
 }
 
 void Superchance::OnFrame() {
+    // Under an advert the target holds its spin (and, through OnSpeedChange, its walk).
+    if (ModalWindows::IsCoverUp()) return;
     const float dt = Time::deltaTime();
     const float angle = obj2 ? obj2->localEulerAngles().z : 0.0f;
     rotSpeed = MoveTowards(rotSpeed, rotMin, dt * rotDecrementSpeed * Clamp(rotSpeed * 0.025f, 1.0f, 100.0f));

@@ -1,6 +1,7 @@
 #include "economy/SuperchanceMovement.h"
 
 #include "platform/core/Log.h"
+#include "toolkit/ModalWindows.h"
 
 using namespace dressup;
 
@@ -15,6 +16,11 @@ void SuperchanceMovement::OnEnable() {
 
 void SuperchanceMovement::OnDisable() {
     if (superchance) superchance->OnSpeedChange.Remove(this, &SuperchanceMovement::Superchance_OnSpeedChange);
+}
+
+void SuperchanceMovement::OnFrame() {
+    if (ModalWindows::IsCoverUp()) return;
+    Bot2dMovement::OnFrame();
 }
 
 void SuperchanceMovement::Superchance_OnSpeedChange(float factor) {

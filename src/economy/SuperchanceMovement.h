@@ -24,6 +24,8 @@ public:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Stands still while an advert covers the screen.
+    void OnFrame() override;
 
 private:
     void Superchance_OnSpeedChange(float factor);

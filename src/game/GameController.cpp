@@ -18,6 +18,7 @@
 #include "services/ManagerAnalytics.h"
 #include "services/ManagerGoogle.h"
 #include "toolkit/Extensions.h"
+#include "toolkit/ModalWindows.h"
 #include "toolkit/SaturateToInt.h"
 #include "ui/ButtonDecTypeSelect.h"
 #include "ui/ButtonNextLevel.h"
@@ -238,6 +239,8 @@ void GameController::OnFrame() {
         Prefs::DeleteAll();
     }
     if (currentGameState != GameState::GameGoing || !Input::GetMouseButtonDown(0)) return;
+    // A tap on a window, or on the advert, is not a tap on the bonus target behind it.
+    if (ModalWindows::IsUp()) return;
     const Camera* cam = Camera::main();
     if (!cam) return;
     const Vector2 world(cam->ScreenToWorldPoint(Input::mousePosition()));

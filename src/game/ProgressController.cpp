@@ -6,6 +6,7 @@
 #include "game/Progressbar.h"
 #include "game/TextLevel.h"
 #include "platform/data/Prefs.h"
+#include "toolkit/ModalWindows.h"
 
 using namespace dressup;
 
@@ -31,7 +32,8 @@ void ProgressController::SetTimer(float time) {
 }
 
 void ProgressController::OnFrame() {
-    if (!_isTimerEnabled) return;
+    // The advert takes the screen, not the child's play time.
+    if (!_isTimerEnabled || ModalWindows::IsCoverUp()) return;
     if (_currentTimer > 0) {
         _currentTimer -= Time::deltaTime();
         if (Progressbar* bar = Progressbar::instance.Get()) bar->SetProgress(1 - _currentTimer / _defaultTimer);

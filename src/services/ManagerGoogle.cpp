@@ -6,14 +6,46 @@
 #include "platform/data/Files.h"
 #include "platform/data/Json.h"
 #include "platform/data/Resources.h"
+#include "platform/ui/UI.h"
+#include "toolkit/ModalWindows.h"
 #include "toolkit/ScreenFade.h"
 
 using namespace dressup;
+
+namespace {
+
+// Above the screen fade (10000) and every panel.
+constexpr int kCoverSortingOrder = 30000;
+
+SceneObject& MakeCover(SceneObject& parent) {
+    SceneObject& canvasObj = Engine::Get().CreateObject("AdvertCover", &parent.transform());
+    RectTransform::Ensure(canvasObj);
+    Canvas& canvas = canvasObj.AddComponent<Canvas>();
+    canvas.renderMode = RenderMode::ScreenSpaceOverlay;
+    canvas.sortingLayerName = "UI";
+    canvas.sortingOrder = kCoverSortingOrder;
+    canvasObj.AddComponent<GraphicRaycaster>();
+    SceneObject& shade = Engine::Get().CreateObject("AdvertCover_Image", &canvasObj.transform());
+    RectTransform& rect = RectTransform::Ensure(shade);
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    // The engine draws the advert itself; this image only takes the taps on it.
+    UIImage& image = shade.AddComponent<UIImage>();
+    image.color = {0, 0, 0, 0};
+    image.raycastTarget = true;
+    canvasObj.SetActive(false);
+    return canvasObj;
+}
+
+}  // namespace
 
 void ManagerGoogle::OnCreate() {
     if (instance && instance.Get() != this && !instance->isDestroying()) return;
     instance = this;
     if (!sceneObject().transform().parent()) Engine::Get().DontDestroyOnLoad(sceneObject());
+    ModalWindows::AddCover("Advert", &Ads::IsCovering);
+    cover_ = &MakeCover(sceneObject());
     Init();
 }
 
@@ -70,12 +102,22 @@ void ManagerGoogle::RequestInterstitial() {
 void ManagerGoogle::ShowInterstital() {
     if (interstitial && interstitial->IsLoaded()) interstitial->Show();
     else RequestInterstitial();
+    UpdateCover();
 }
 
 void ManagerGoogle::ShowRewardBasedVideo() {
     if (rewardBasedVideo && rewardBasedVideo->IsLoaded()) rewardBasedVideo->Show();
     else RequestRewardBasedVideo();
+    UpdateCover();
 }
+
+// Also called right after a Show, so the tap that follows in the next frame already meets it.
+void ManagerGoogle::UpdateCover() {
+    const bool covering = Ads::IsCovering();
+    if (cover_ && cover_->activeSelf() != covering) cover_->SetActive(covering);
+}
+
+void ManagerGoogle::OnFrame() { UpdateCover(); }
 
 Routine ManagerGoogle::IeShowInterstital() {
     if (interstitial && interstitial->IsLoaded()) {

@@ -10,6 +10,10 @@
 // Identifiers come from assets/ads.json (never from code). This is a children's game: every
 // request is built by BuildRequest with the child-directed and general-audience flags of the
 // same file, and no device identifier is ever written to the log.
+//
+// A shown interstitial or video covers the screen: it is a modal window (ModalWindows "Advert"),
+// and "AdvertCover", a transparent full-screen interface image above every canvas, is active
+// while it covers, so no button under the advert takes a tap.
 #pragma once
 
 #include <memory>
@@ -63,9 +67,11 @@ public:
         v("interstitial", AdShown::Of(interstitial.get()));
         v("initialised_", initialised_);
         v("requestsBuilt_", requestsBuilt_);
+        v("cover_", cover_);
     }
 
     void OnCreate() override;
+    void OnFrame() override;
     void OnQuit() override;
 
     void Init();
@@ -98,6 +104,9 @@ public:
     static void CreateAtStartup();
 
 private:
+    // Shows "AdvertCover" exactly while an advert covers the screen.
+    void UpdateCover();
+    dressup::Ref<dressup::SceneObject> cover_;
     bool initialised_ = false;
     mutable int requestsBuilt_ = 0;
     static inline dressup::ResetHook resetClassState_{[] {

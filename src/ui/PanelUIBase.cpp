@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/UI.h"
+#include "toolkit/ModalWindows.h"
 
 using namespace dressup;
 
@@ -31,6 +32,10 @@ void PanelUIBase::InitPanelObj() {
         PanelObj = &o;
         anim = o.GetComponent<Animator>();
     });
+    // A body with a backdrop that takes presses is a modal window: nothing behind it may act.
+    if (PanelObj)
+        if (const UIImage* backdrop = PanelObj->GetComponent<UIImage>(); backdrop && backdrop->raycastTarget)
+            ModalWindows::Add(*PanelObj);
     if (!PanelObj) Log::Error("PanelUIBase: no descendant whose name contains \"Obj\", so the panel has no body", this);
 }
 

@@ -2,7 +2,8 @@
 // descendants (inactive ones included): the body is the object whose name contains "Obj", the
 // standard buttons are "ButtonMenu", "ButtonCancel", "ButtonSave" and "ButtonAgain". The body is
 // hidden on creation, shown with its appear trigger at the end of the frame and hidden 0.2 s after
-// it is asked to, so its close animation can play.
+// it is asked to, so its close animation can play. A body with a dim backdrop is a modal window
+// (ModalWindows) while it is shown.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 #include "draggame/DragGame_Child.h"
 #include "platform/core/Log.h"
 #include "platform/services/Input.h"
+#include "toolkit/ModalWindows.h"
 #include "ui/Swipe.h"
 
 using namespace dressup;
@@ -82,7 +83,8 @@ void ScrollerPanelController::HandToDragGame() {
 }
 
 void ScrollerPanelController::CrossOrAlong(bool acrossIfHorizontal, const char* logLine) {
-    if (!IsPointerOverUI()) return;
+    // A swipe on a strip under an open window neither scrolls it nor pulls an item out.
+    if (ModalWindows::IsUp() || !IsPointerOverUI()) return;
     const bool across = acrossIfHorizontal == (currentScrollType == ScrollType::horizontal);
     if (!across) {
         Freeze(false);
