@@ -6,6 +6,7 @@
 #include "economy/ChargeableCommonHolder.h"
 #include "economy/ChargeableGO.h"
 #include "economy/ChargeableUI.h"
+#include "economy/CoinShower.h"
 #include "economy/MoneyController.h"
 #include "economy/Superchance.h"
 #include "economy/SuperchanceAnim.h"
@@ -16,6 +17,7 @@ namespace dressup {
 
 void RegisterEconomyTypes() {
     ComponentRegistry::Register<MoneyController>("MoneyController");
+    ComponentRegistry::Register<CoinShower>("CoinShower");
     ComponentRegistry::Register<ChargeableGO>("ChargeableGO");
     ComponentRegistry::Register<ChargeableUI>("ChargeableUI");
     ComponentRegistry::Register<ChargeableCommonHolder>("ChargeableCommonHolder");

@@ -11,10 +11,14 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "audio"))
 import audiolib  # noqa: E402  (the loudness meter; checked against reference tones below)
 
 SOUNDS = os.path.join(ROOT, "assets", "Resources", "Sounds")
-EFFECTS = ["btn_1", "drag_Start", "wear", "purchase_2", "panel_Appear"] + \
+EFFECTS = ["btn_1", "drag_Start", "wear", "purchase_2", "panel_Appear", "miss", "fanfare", "coin_Shower"] + \
           [f"Coin_{i}" for i in range(1, 14)]
 MUSIC = ["music_Fantasyland", "music_Rainbow_Forest", "music_Summer_Shower"]
-CHIMES = ["wear", "purchase_2"] + [f"Coin_{i}" for i in range(1, 14)]
+CHIMES = ["wear", "purchase_2", "fanfare", "coin_Shower"] + [f"Coin_{i}" for i in range(1, 14)]
+# Sounds a child hears over and over (every strip opening, every miss): soft, with almost no
+# energy in the hiss band.
+SOFT = ["panel_Appear", "miss"]
+SOFT_MAX_SHARE_ABOVE_4K = 0.02
 AUDIO_EXTENSIONS = {".ogg", ".wav", ".mp3", ".aif", ".aiff", ".flac", ".m4a", ".opus"}
 
 PEAK_LIMIT_DBFS = -1.0     # generators aim at -3; the codec may overshoot a little
@@ -115,6 +119,16 @@ class EffectClipTest(unittest.TestCase):
             with self.subTest(name):
                 x, _ = clip(name)
                 self.assertLess(float(np.max(np.abs(x.mean(axis=0)))), 0.0005)
+
+    def test_soft_sounds_do_not_hiss(self):
+        for name in SOFT:
+            with self.subTest(name):
+                x, rate = clip(name)
+                mono = x.mean(axis=1)
+                power = np.abs(np.fft.rfft(mono)) ** 2
+                freqs = np.fft.rfftfreq(len(mono), 1 / rate)
+                share = float(power[freqs > 4000].sum() / power.sum())
+                self.assertLess(share, SOFT_MAX_SHARE_ABOVE_4K)
 
     def test_the_thirteen_coins_are_distinct_chimes(self):
         pitches = []

@@ -108,13 +108,54 @@ def purchase_2():
 
 
 def panel_Appear():
-    # A soft whoosh: band-passed noise swelling while its centre sweeps up, then falling away.
-    length = 0.5
+    # A soft "fwoop" as a strip slides in: air low in the spectrum (a broad band well under
+    # 1 kHz, so it never hisses) under a round sine gliding up a fifth, both swelling and
+    # falling away.
+    length = 0.42
     t = _t(length)
-    centre = 500 * np.exp(np.log(2600 / 500) * np.clip(t / 0.32, 0, 1))
-    noise = _svf_noise(length, centre, 1.6, seed=5)
-    swell = np.sin(np.pi * np.clip(t / length, 0, 1)) ** 2.2
-    return noise * swell
+    centre = 180 * np.exp(np.log(700 / 180) * np.clip(t / 0.3, 0, 1))
+    air = _svf_noise(length, centre, 0.9, seed=5)
+    air /= max(float(np.max(np.abs(air))), 1e-9)
+    phase = _glide(t, 330, 495, 0.28)
+    tone = np.sin(phase) + 0.1 * np.sin(2 * phase)
+    swell = np.sin(np.pi * np.clip(t / length, 0, 1)) ** 1.6
+    return (0.35 * air + 0.65 * tone) * swell
+
+
+def miss():
+    # A soft "uh-uh": two round low notes stepping down (E4, C4), no bite, so a miss is heard
+    # but never scolds.
+    length = 0.75
+    out = np.zeros(int(length * RATE))
+    for f, at, amp in [(329.63, 0.0, 0.9), (261.63, 0.2, 1.0)]:
+        t = _t(length - at)
+        tone = np.sin(2 * np.pi * f * t) + 0.15 * np.sin(4 * np.pi * f * t)
+        out = _place(out, amp * tone * _env(t, 0.02, 0.14), at)
+    return out
+
+
+def fanfare():
+    # Level complete: a bright rising call (C5 E5 G5) and a held C major chord crowned by C7
+    # glints, all in the chime family of the other effects.
+    length = 1.45
+    out = np.zeros(int(length * RATE))
+    for f, at in [(523.25, 0.0), (659.25, 0.11), (783.99, 0.22)]:
+        out = _place(out, 0.6 * _bell(_t(0.5), f, 0.16, attack=0.01), at)
+    for f in (523.25, 659.25, 783.99, 1046.5):
+        out = _place(out, 0.45 * _bell(_t(length - 0.36), f, 0.34, attack=0.03), 0.36)
+    for i, f in enumerate([2093.0, 2637.0, 3136.0]):
+        out = _place(out, 0.15 * _bell(_t(0.4), f, 0.08, ((1.0, 1.0),)), 0.42 + 0.07 * i)
+    return out
+
+
+def coin_Shower():
+    # A video's coins: a quick downpour of the coin chimes, rising, thinning out at the end.
+    length = 1.45
+    out = np.zeros(int(length * RATE))
+    for i, step in enumerate([0, 4, 2, 7, 4, 9, 7, 12, 9, 14, 12, 16]):
+        f = COIN_BASE_HZ * 2 ** (step / 12)
+        out = _place(out, 0.45 * _bell(_t(0.5), f, 0.09), 0.06 * i)
+    return out
 
 
 # Thirteen coins: one chime family on a rising major pentatonic, so any random pick sounds
@@ -142,6 +183,9 @@ def all_effects():
         "wear": wear(),
         "purchase_2": purchase_2(),
         "panel_Appear": panel_Appear(),
+        "miss": miss(),
+        "fanfare": fanfare(),
+        "coin_Shower": coin_Shower(),
     }
     for i in range(1, 14):
         effects[f"Coin_{i}"] = coin(i)

@@ -40,6 +40,7 @@ INK = "#4A3B5C"
 WHITE = "#FFFFFF"
 CLEAR = "#FFFFFF00"
 DIM = "#1E142880"
+DIM_LIGHT = "#1E142838"
 
 PENCILS = [("Red", "#E5484D"), ("Orange", "#F5A03A"), ("Yellow", "#F7D53E"), ("Green", "#52B96A"),
            ("Sky", "#5CC8F0"), ("Blue", "#3D6FD9"), ("Violet", "#9B5DE5"), ("Pink", "#F28DC0")]
@@ -131,6 +132,25 @@ def controllers():
                     {"path": "", "property": "localScale", "keys": [[0, [grow[0], grow[0]]], [length, [grow[1], grow[1]]]]},
                     {"path": "", "property": "alpha", "keys": [[0, 1], [length * 0.4, 1], [length, 0]]}]}}}
 
+    # The twinkle of a bonus tap shrinks and fades with the burst instead of staying put.
+    pick = burst(0.45, (0.5, 1.2))
+    pick["clips"]["Play"]["curves"] += [
+        {"path": "Sparkle", "property": "localScale", "keys": [[0, [1, 1]], [0.45, [0.1, 0.1]]]},
+        {"path": "Sparkle", "property": "alpha", "keys": [[0, 1], [0.45, 0]]}]
+    sparkle = burst(0.6, (0.4, 1.3))
+    sparkle["clips"]["Play"]["curves"].append(
+        {"path": "", "property": "localRotation", "keys": [[0, 0], [0.6, -40]]})
+    # Two soft pulses on the slot where a missed item belongs.
+    glow = {"parameters": [], "defaultState": "Play", "states": [{"name": "Play", "clip": "Play"}],
+            "transitions": [],
+            "clips": {"Play": {"length": 1.0, "loop": False, "curves": [
+                {"path": "", "property": "alpha", "keys": [[0, 0], [0.2, 0.9], [0.45, 0.35], [0.7, 0.9], [1.0, 0]]}]}}}
+    # A coin of the video's payment: pops in, then shrinks a little as it reaches the wallet.
+    coin = {"parameters": [], "defaultState": "Play", "states": [{"name": "Play", "clip": "Play"}],
+            "transitions": [],
+            "clips": {"Play": {"length": 0.9, "loop": False, "curves": [
+                {"path": "", "property": "localScale",
+                 "keys": [[0, [0.2, 0.2]], [0.15, [1.1, 1.1]], [0.7, [1, 1]], [0.9, [0.6, 0.6]]]}]}}}
     out = {"Animations/TextPulse": pulse,
            "Animations/LevelCompleteAppear": appear("LevelWindow"),
            "Animations/RewardedVideoAppear": appear("VideoWindow"),
@@ -138,7 +158,10 @@ def controllers():
            "Animations/BonusShine": bonus,
            "Animations/Finger": finger,
            "Animations/ItemDropBurst": burst(0.5, (0.3, 1.0)),
-           "Animations/PickItemBurst": burst(0.45, (0.5, 1.2))}
+           "Animations/PickItemBurst": pick,
+           "Animations/SparkleBurst": sparkle,
+           "Animations/SlotGlow": glow,
+           "Animations/CoinFly": coin}
     return out
 
 
@@ -173,6 +196,15 @@ def effects():
             sprite("Sprites/Effects/Tap_Burst", "Top", 51),
             comp("Animator", controller="Animations/PickItemBurst")], [
             obj("Sparkle", (0.3, 0.3, 0), [sprite("Sprites/Effects/Sparkle_Gold", "Top", 52)])]),
+        "Effects/SparkleBurst": obj("SparkleBurst", (0, 0, 0), [
+            sprite("Sprites/Effects/Sparkle_Burst", "Top", 55),
+            comp("Animator", controller="Animations/SparkleBurst")]),
+        "Effects/SlotGlow": obj("SlotGlow", (0, 0, 0), [
+            sprite("Sprites/Effects/Slot_Glow", "Top", 45),
+            comp("Animator", controller="Animations/SlotGlow")]),
+        "Effects/CoinFly": obj("CoinFly", (0, 0, 0), [
+            sprite("Sprites/UI/Coin", "Top", 90),
+            comp("Animator", controller="Animations/CoinFly")]),
         "Effects/EffectsFireworks": obj("EffectsFireworks", (0, 0, 0), [
             comp("Animator", controller="Effects/EffectsFireworks_Burst")], children),
     }, fireworks_controller(particles)
@@ -393,13 +425,17 @@ def modal_canvas():
     def full(name, comps, children, active=True):
         return obj(name, (0, 0, 0), [rect((0, 0), anchor=(0, 0), anchor_max=(1, 1))] + comps, children, active=active)
 
+    # The level-complete window stands beside the character, over a light dim, so the outfit the
+    # child made stays in view; "Well done!" is written on its ribbon.
     level = full("PanelLevelCompleted", [comp("PanelLevelCompleted")], [
-        full("PanelLevelCompleted_Obj", [image(color=DIM, preserve=False),
+        full("PanelLevelCompleted_Obj", [image(color=DIM_LIGHT, preserve=False),
                                         comp("Animator", controller="Animations/LevelCompleteAppear")], [
-            obj("LevelWindow", (0, 0, 0), [rect((540, 540)), image("Sprites/UI/Window_LevelComplete")], [
-                obj("TextLevel", (0, 0, 0), [rect((360, 60), (0, 47)), text("Level: 0", 34, INK)]),
-                obj("TextCoinsCollected", (0, 0, 0), [rect((196, 56), (27, -27)), text("0 Collected!", 26, INK)]),
-                button("ButtonNextLevel", "ButtonNextLevel", "Button_Next", (110, 119), (0, -150))])])])
+            obj("LevelWindow", (0, 0, 0), [rect((432, 432), (-250, 0), anchor=(1, 0.5)),
+                                          image("Sprites/UI/Window_LevelComplete")], [
+                obj("TextTitle", (0, 0, 0), [rect((300, 40), (0, 97)), text("Well done!", 28, "#FFFFFF")]),
+                obj("TextLevel", (0, 0, 0), [rect((288, 48), (0, 38)), text("Level: 0", 27, INK)]),
+                obj("TextCoinsCollected", (0, 0, 0), [rect((157, 45), (22, -22)), text("0 Collected!", 21, INK)]),
+                button("ButtonNextLevel", "ButtonNextLevel", "Button_Next", (88, 95), (0, -120))])])])
     video = full("PanelRewardedVideo", [comp("PanelRewardedVideo")], [
         full("PanelRewardedVideo_Obj", [image(color=DIM, preserve=False),
                                        comp("Animator", controller="Animations/RewardedVideoAppear")], [
@@ -436,6 +472,7 @@ def game_scene(char_name, ch):
     backgrounds = obj("Backgrounds", (0, 0, 0), [comp("BackgroundController", curBackgroundItem="Backgrounds/BG_1")],
                       bgs)
     character = character_object(char_name, ch, (0, CHARACTER_Y, 0), CHARACTER_SCALE)
+    character["components"].append(comp("CharacterLife"))
     bonus_area = obj("BonusArea", (-3.4, -0.6, 0), [comp("BoxCollider2D", size=[2.2, 4.0], isTrigger=True)])
     # The first point the bonus target walks to; without one it would head for the world origin,
     # right over the character's face.
@@ -459,7 +496,7 @@ def game_scene(char_name, ch):
         comp("DragGame", curCamera="Main Camera", isDebug=False, isEasy=False, isAllowMultipleParentUse=False),
         comp("DragGameUIEvents"), comp("ProgressController"), comp("DrawController"), comp("Swipe"),
         comp("TutorialController", list_Chances=["BonusTarget"], isShownOnPanel=False, Character=char_name),
-        comp("GameController")])
+        comp("GameController"), comp("LevelFeedback"), comp("CoinShower")])
     cam = camera([comp("CameraController", moveAllowed=True, speedMove=0.1, speedScale=1),
                   comp("CameraObserve", Borders="Backgrounds/BG_1", onlyXScroll=False, enabled=False)])
     # Managers last: they collect the scene's panels, priced items, pencils and items on creation.
@@ -475,6 +512,7 @@ def map_scene(geo):
         scale = 0.5
         y = feet + ch["base"]["height"] / PPU * scale / 2 - 0.15
         chars.append(character_object(name, ch, (x, y, 0), scale))
+        chars[-1]["components"].append(comp("CharacterLife"))
         level = 0 if i == 0 else 2
         top = y + ch["base"]["height"] / PPU * scale / 2
         plate_path = f"MapButtons_{name}/Play_{name}/Plate_{name}"

@@ -69,6 +69,38 @@ def drop_puff():
     return doc
 
 
+def sparkle_burst():
+    """The correct-drop burst: a soft light with golden twinkles and small stars around it."""
+    size = 420
+    doc = S.Doc(size, size)
+    c = size / 2
+    for r, o in [(120, 0.18), (90, 0.28), (60, 0.45)]:
+        doc.add(S.circle(c, c, r, N["white"], stroke=False, opacity=o))
+    for i in range(8):
+        a = math.radians(i * 45)
+        d = 150 if i % 2 == 0 else 118
+        doc.add(S.path(sparkle_d(c + math.cos(a) * d, c + math.sin(a) * d, 34 if i % 2 == 0 else 24),
+                       U["gold"], width=OW * 0.7))
+    cols = [B[k] for k in ("pink", "sky", "yellow", "violet")]
+    for i in range(4):
+        a = math.radians(i * 90 + 45 + 22.5)
+        doc.add(S.path(S.star_d(c + math.cos(a) * 160, c + math.sin(a) * 160, 22, 11), cols[i]))
+    doc.add(S.path(sparkle_d(c, c, 46), N["white"], width=OW * 0.7))
+    return doc
+
+
+def slot_glow():
+    """A soft golden halo laid over a slot to show where an item belongs; no outline."""
+    size = 300
+    doc = S.Doc(size, size)
+    c = size / 2
+    for i in range(9):
+        r = c - 6 - i * 14
+        doc.add(S.circle(c, c, r, U["gold"], stroke=False, opacity=0.1 + 0.04 * i))
+    doc.add(S.circle(c, c, 26, N["white"], stroke=False, opacity=0.5))
+    return doc
+
+
 def star_particle(color, size=120):
     doc = S.Doc(size, size)
     c = size / 2
@@ -100,6 +132,8 @@ def sprites():
         {"path": e + "Sparkle.png", "doc": sparkle(), "purpose": "white twinkle particle for taps and picks"},
         {"path": e + "Sparkle_Gold.png", "doc": sparkle(color=U["gold"]), "purpose": "golden twinkle particle (coins)"},
         {"path": e + "Drop_Puff.png", "doc": drop_puff(), "purpose": "drop effect: a white puff with stars flying out"},
+        {"path": e + "Sparkle_Burst.png", "doc": sparkle_burst(), "purpose": "correct drop: light and golden twinkles on the slot"},
+        {"path": e + "Slot_Glow.png", "doc": slot_glow(), "purpose": "a miss: the item's own slot glows briefly"},
     ]
     for k in PARTICLE_COLOURS:
         name = k.capitalize()
