@@ -309,6 +309,157 @@ def check_runtime_state(r):
     return out
 
 
+def objects(r, name):
+    """Every object of the dump (copies of one template share a path)."""
+    with open(os.path.join(r.folder, name)) as f:
+        return json.load(f)
+
+
+def field(dump, path, kind, name):
+    """A field of the object's component of that kind, or None."""
+    for c in dump.get(path, {}).get("components", []):
+        if c["type"] == kind:
+            return c.get(name)
+    return None
+
+
+def sounds(dump):
+    return {p[len("__SOUND["):-1] for p in dump if p.startswith("__SOUND[")}
+
+
+PANEL_SHOWN = 2  # PanelAlign's shownNow
+
+
+def check_windows(r):
+    """Behind the coin offer and under a showing advert nothing takes a press; the advert holds the
+    countdown and the bonus target; the video's coins come with the coin shower."""
+    out = []
+    offer, behind = r.dump("offer.json"), r.dump("behind_offer.json")
+    start, late = r.dump("advert_start.json"), r.dump("advert_late.json")
+    paid, after = r.dump("rewarded.json"), r.dump("after.json")
+    offer_obj = "ModalCanvas/PanelRewardedVideo/PanelRewardedVideo_Obj"
+    if not active(offer, offer_obj):
+        return ["the priced hair did not open the coin offer"]
+    if under(behind, "Hair_2", "Character1") or r.outfit():
+        out.append(f"a swipe out of the strip behind the offer put an item on (outfit {r.outfit()})")
+    if field(behind, "GameController", "ProgressController", "currentLevelCollectedCoins") != 0:
+        out.append("a tap on the bonus target behind the offer paid coins")
+    if field(behind, "UI/Panel_Body", "PanelAlign", "currentPanelState") == PANEL_SHOWN:
+        out.append("the body slot button behind the offer slid its strip in")
+    if not active(start, "ManagerGoogle/AdvertCover"):
+        out.append("the advert's cover is not up while the video shows")
+    if scene_of(late) != "Game_Character1":
+        out.append(f"the house button under the advert left the scene for {scene_of(late)}")
+    if field(late, "UI/Panel_Face", "PanelAlign", "currentPanelState") == PANEL_SHOWN:
+        out.append("the face slot button under the advert slid its strip in")
+    if not active(late, offer_obj):
+        out.append("the offer's close button under the advert closed the offer")
+    t0 = field(start, "GameController", "ProgressController", "_currentTimer")
+    t1 = field(late, "GameController", "ProgressController", "_currentTimer")
+    if t0 is None or t0 != t1:
+        out.append(f"the countdown ran under the advert ({t0} -> {t1})")
+    p0, p1 = start["BonusTarget"]["worldPosition"], late["BonusTarget"]["worldPosition"]
+    if p0 != p1:
+        out.append(f"the bonus target moved under the advert ({p0} -> {p1})")
+    if field(late, "GameController", "ProgressController", "currentLevelCollectedCoins") != 0:
+        out.append("a tap on the bonus target under the advert paid coins")
+    t2 = field(after, "GameController", "ProgressController", "_currentTimer")
+    if t2 is None or not t2 < t1:
+        out.append(f"the countdown did not run on after the advert ({t1} -> {t2})")
+    if r.prefs().get("money") != 45:
+        out.append(f"the video paid {r.prefs().get('money')} coins, expected 45")
+    if "coin_Shower" not in sounds(paid):
+        out.append(f"no coin shower sound when the video paid (sounds {sorted(sounds(paid))})")
+    flying = [o for o in objects(r, "rewarded.json") if o["path"] == "CoinFly"]
+    if not flying:
+        out.append("no coin flies to the wallet when the video paid")
+    if active(paid, offer_obj):
+        out.append("the offer is still open after the video paid")
+    if any(o["path"] == "CoinFly" for o in objects(r, "after.json")):
+        out.append("coins of the shower are left on screen after their flight")
+    return out
+
+
+def check_level_window(r):
+    """A drag that began before the level ended still puts its item on; one behind the window does
+    not; the level end is heard and seen, with "Well done!" on the ribbon."""
+    out = []
+    mid, done, behind = r.dump("mid_drag.json"), r.dump("completed.json"), r.dump("behind_window.json")
+    window = "ModalCanvas/PanelLevelCompleted/PanelLevelCompleted_Obj"
+    if not active(mid, window):
+        return ["the level-complete window was not open while the drag went on"]
+    if "fanfare" not in sounds(mid):
+        out.append(f"no fanfare at the level end (sounds {sorted(sounds(mid))})")
+    if "EffectsFireworks" not in mid:
+        out.append("no fireworks at the level end")
+    title_path = path_ending(mid, "LevelWindow/TextTitle")
+    title = text_of(mid, title_path) if title_path else None
+    if title != "Well done!":
+        out.append(f"the ribbon says {title!r}, expected 'Well done!'")
+    if not under(done, "Hair_2", "Character1"):
+        out.append("the drag that began before the window opened did not put the hair on")
+    if under(behind, "Hair_3", "Character1"):
+        out.append("a drag behind the level-complete window put an item on")
+    if r.outfit() != ["Hair_2"]:
+        out.append(f"the saved outfit is {r.outfit()}, expected the hair dragged before the window only")
+    if field(behind, "GameController", "ProgressController", "currentLevelCollectedCoins") != 0:
+        out.append("a tap on the bonus target behind the level-complete window paid coins")
+    ad, under_ad, next_level = r.dump("interstitial.json"), r.dump("under_interstitial.json"), r.dump("next_level.json")
+    if not active(ad, "ManagerGoogle/AdvertCover"):
+        return out + ["the interstitial's cover is not up after the next-level button"]
+    if scene_of(under_ad) != "Game_Character1":
+        out.append(f"the house button under the interstitial left the scene for {scene_of(under_ad)}")
+        return out
+    if field(under_ad, "UI/Panel_Face", "PanelAlign", "currentPanelState") == PANEL_SHOWN:
+        out.append("the face slot button under the interstitial slid its strip in")
+    if field(under_ad, "GameController", "ProgressController", "currentLevelCollectedCoins") != 0:
+        out.append("a tap on the bonus target under the interstitial paid coins")
+    t0 = field(ad, "GameController", "ProgressController", "_currentTimer")
+    t1 = field(under_ad, "GameController", "ProgressController", "_currentTimer")
+    t2 = field(next_level, "GameController", "ProgressController", "_currentTimer")
+    if t0 != 60 or t1 != 60:
+        out.append(f"the next level's countdown ran under the interstitial ({t0} -> {t1})")
+    if t2 is None or not t2 < 60:
+        out.append(f"the next level's countdown did not start after the interstitial ({t2})")
+    if under_ad["BonusTarget"]["worldPosition"] != ad["BonusTarget"]["worldPosition"]:
+        out.append("the bonus target moved under the interstitial")
+    return out
+
+
+def check_feedback(r):
+    """A correct drop sparkles and the character hops; a miss says "no" and lights the right slot;
+    a bonus tap's twinkle shrinks and fades."""
+    out = []
+    drop, miss, tap = r.dump("drop.json"), r.dump("miss.json"), r.dump("bonus_tap.json")
+    slot = drop["Character1/Slot_Hair"]["worldPosition"]
+    burst = drop.get("SparkleBurst")
+    if not burst:
+        out.append("no sparkle burst at the correct drop")
+    elif not near([burst["worldPosition"]["x"], burst["worldPosition"]["y"]], [slot["x"], slot["y"]], 0.3):
+        out.append(f"the sparkles burst at {burst['worldPosition']}, not on the hair slot at {slot}")
+    if "wear" not in sounds(drop):
+        out.append("no \"wear\" sound at the correct drop")
+    if field(drop, "Character1", "CharacterLife", "hops") != 1:
+        out.append(f"the character did not hop at the drop ({field(drop, 'Character1', 'CharacterLife', 'hops')})")
+    if under(miss, "Hair_3", "Character1"):
+        out.append("the hair dropped on the feet was put on")
+    if "miss" not in sounds(miss):
+        out.append(f"no soft \"no\" at the miss (sounds {sorted(sounds(miss))})")
+    glow, hair_slot = miss.get("SlotGlow"), miss["Character1/Slot_Hair"]["worldPosition"]
+    if not glow:
+        out.append("the missed hair's own slot does not glow")
+    elif not near([glow["worldPosition"]["x"], glow["worldPosition"]["y"]], [hair_slot["x"], hair_slot["y"]], 0.3):
+        out.append(f"the glow is at {glow['worldPosition']}, not on the hair slot at {hair_slot}")
+    sparkle = tap.get("2D_PickItem_02/Sparkle")
+    if not sparkle:
+        out.append("the bonus tap left no twinkle to check")
+    else:
+        alpha = sprite_colour(tap, "2D_PickItem_02/Sparkle", ("a",))
+        if sparkle["scale"]["x"] > 0.2 or alpha != [0.0]:
+            out.append(f"the bonus tap's twinkle did not shrink and fade (scale {sparkle['scale']}, alpha {alpha})")
+    return out
+
+
 FLOWS = {
     "dress": ("Game_Character1", {}, check_dress),
     "buy": ("Game_Character1", {"ints": {"money": 20}}, check_buy),
@@ -323,6 +474,9 @@ FLOWS = {
     "loading": ("Map", {}, check_loading),
     "trash": ("Game_Character1", {}, check_trash),
     "runtime_state": ("Game_Character1", {"ints": {"CurrentLevel": 0}}, check_runtime_state),
+    "windows": ("Game_Character1", {"ints": {"money": 0}}, check_windows),
+    "level_window": ("Game_Character1", {"ints": {"CurrentLevel": 0}}, check_level_window),
+    "feedback": ("Game_Character1", {}, check_feedback),
 }
 for lang in LANGUAGES:
     FLOWS["language_" + lang] = ("Map", {"texts": {"languageManual": lang}}, language_check(lang))

@@ -432,7 +432,7 @@ def modal_canvas():
                                         comp("Animator", controller="Animations/LevelCompleteAppear")], [
             obj("LevelWindow", (0, 0, 0), [rect((432, 432), (-250, 0), anchor=(1, 0.5)),
                                           image("Sprites/UI/Window_LevelComplete")], [
-                obj("TextTitle", (0, 0, 0), [rect((300, 40), (0, 97)), text("Well done!", 28, "#FFFFFF")]),
+                obj("TextTitle", (0, 0, 0), [rect((300, 40), (0, 97)), text("", 28, "#FFFFFF")]),
                 obj("TextLevel", (0, 0, 0), [rect((288, 48), (0, 38)), text("Level: 0", 27, INK)]),
                 obj("TextCoinsCollected", (0, 0, 0), [rect((157, 45), (22, -22)), text("0 Collected!", 21, INK)]),
                 button("ButtonNextLevel", "ButtonNextLevel", "Button_Next", (88, 95), (0, -120))])])])
