@@ -38,6 +38,7 @@ public:
     void OnFrame() override;
     // The happy reaction (a drop on this character's slot also starts it).
     void Hop();
+    int hops() const { return hops_; }
 
     // The pose `t` seconds into idle life with a hop `hop` seconds old (-1: none), relative to
     // the resting pose: rotation in degrees and the scale factors.

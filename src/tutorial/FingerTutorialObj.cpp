@@ -1,7 +1,10 @@
 #include "tutorial/FingerTutorialObj.h"
 
 #include "platform/core/Engine.h"
+#include "platform/render/Renderers.h"
 #include "toolkit/Extensions.h"
+#include "toolkit/ModalWindows.h"
+#include "toolkit/StaticParams.h"
 
 using namespace dressup;
 
@@ -10,10 +13,24 @@ namespace {
 constexpr int kPassOrderLift = 500;
 }  // namespace
 
-void FingerTutorialObj::OnCreate() { _anim = GetComponent<Animator>(); }
+void FingerTutorialObj::OnCreate() {
+    _anim = GetComponent<Animator>();
+    const std::vector<SpriteRenderer*> sprites = sceneObject().GetComponentsInChildren<SpriteRenderer>(true);
+    ownLayer_ = sprites.empty() ? std::string("Top") : sprites.front()->sortingLayerName;
+}
 
 // The finger stays upright whatever its parent does.
-void FingerTutorialObj::OnFrame() { transform().SetRotation(Quaternion::Identity()); }
+void FingerTutorialObj::OnFrame() {
+    transform().SetRotation(Quaternion::Identity());
+    FollowWindows();
+}
+
+void FingerTutorialObj::FollowWindows() {
+    const bool under = ModalWindows::IsUp();
+    if (under == underWindow_) return;
+    underWindow_ = under;
+    StaticParams::SetLayer(&transform(), under ? kUnderWindowLayer : ownLayer_);
+}
 
 FingerTutorialObj* FingerTutorialObj::SetStartPos(Transform* startPos) {
     _startPos = startPos;
@@ -59,6 +76,7 @@ FingerTutorialObj* FingerTutorialObj::Stop() {
 FingerTutorialObj* FingerTutorialObj::Play() {
     _ieMover.Stop();
     _ieMover = StartRoutine(IePlay());
+    FollowWindows();
     Extensions::SetOrderInLayer(&transform(), kPassOrderLift);
     return this;
 }

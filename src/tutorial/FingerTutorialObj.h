@@ -1,6 +1,7 @@
 // FingerTutorialObj: one animated finger hint, on a copy of the finger template. A hint plays
 // passes (FingerTap: taps on a spot; FingerDragAndDrop: presses, travels and lifts); after the
 // last pass it announces itself on OnFinishedPlaying and destroys its object. Setters chain.
+// While a modal window or an advert is up the finger is drawn under it, on the "Drag" layer.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -9,6 +10,8 @@
 #include "platform/event/Event.h"
 #include "platform/render/Animator.h"
 #include "platform/routine/Routine.h"
+
+#include <string>
 
 class FingerTutorialObj : public dressup::Component {
 public:
@@ -47,7 +50,11 @@ public:
         v("_loopCycle", _loopCycle);
         v("_startPos", _startPos);
         v("_finishPos", _finishPos);
+        v("underWindow", underWindow_);
     }
+
+    // The sorting layer of the finger's sprites while a window is up: below the windows' "UI".
+    static constexpr const char* kUnderWindowLayer = "Drag";
 
 protected:
     // One pass; the first step runs inside Play.
@@ -62,4 +69,10 @@ protected:
     int _loopCycle = 0;
     dressup::Ref<dressup::Transform> _startPos;
     dressup::Ref<dressup::Transform> _finishPos;
+
+private:
+    // Moves the sprites under an open window and back to their own layer when it closes.
+    void FollowWindows();
+    std::string ownLayer_;
+    bool underWindow_ = false;
 };

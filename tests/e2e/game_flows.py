@@ -328,6 +328,7 @@ def sounds(dump):
 
 
 PANEL_SHOWN = 2  # PanelAlign's shownNow
+DROP_WRONG = 3  # DragGame_Child's dropWrong: gliding home
 
 
 def check_windows(r):
@@ -450,6 +451,12 @@ def check_feedback(r):
         out.append("the missed hair's own slot does not glow")
     elif not near([glow["worldPosition"]["x"], glow["worldPosition"]["y"]], [hair_slot["x"], hair_slot["y"]], 0.3):
         out.append(f"the glow is at {glow['worldPosition']}, not on the hair slot at {hair_slot}")
+    back = r.dump("back_to_strip.json")
+    hair3 = path_ending(back, "Content_Hair/Hair_3")
+    if field(back, hair3, "DragGame_Child", "currentState") != DROP_WRONG:
+        out.append("the hair was not dragged out and back onto its strip")
+    elif field(back, "GameController", "LevelFeedback", "misses") != 1:
+        out.append("an item taken back onto its strip counted as a miss")
     sparkle = tap.get("2D_PickItem_02/Sparkle")
     if not sparkle:
         out.append("the bonus tap left no twinkle to check")

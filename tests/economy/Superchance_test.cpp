@@ -14,6 +14,7 @@
 #include "platform/data/Resources.h"
 #include "platform/render/Animator.h"
 #include "support/EngineFixture.h"
+#include "toolkit/ModalWindows.h"
 
 using namespace dressup;
 using namespace dressup::test;
@@ -130,6 +131,26 @@ TEST_F(SuperchanceTest, AFastSpinSlowsFasterAndTheSpinDrivesSizeSpeedAndAnimatio
         const float factor = target->rotSpeed / 2400.0f * 0.5f + 1;
         EXPECT_NEAR(anim->sceneObject().GetComponent<Animator>()->GetFloat("speed"), factor, 1e-4f);
     }
+}
+
+bool advertShowing = false;
+bool AdvertShowing() { return advertShowing; }
+
+TEST_F(SuperchanceTest, UnderAnAdvertTheTargetNeitherSpinsDownNorWalks) {
+    ModalWindows::AddCover("Advert", &AdvertShowing);
+    Run(5);
+    target->rotSpeed = 1200;
+    const Vector3 at = target->transform().position();
+    const float angle = Spinner().localEulerAngles().z;
+    advertShowing = true;
+    Run(120);
+    advertShowing = false;
+    EXPECT_FLOAT_EQ(target->rotSpeed, 1200);
+    EXPECT_FLOAT_EQ(Spinner().localEulerAngles().z, angle);
+    EXPECT_EQ(target->transform().position(), at);
+    Run(30);
+    EXPECT_LT(target->rotSpeed, 1200) << "after the advert it slows again";
+    EXPECT_NE(target->transform().position(), at) << "and walks again";
 }
 
 TEST_F(SuperchanceTest, TheSpinnerTurnsClockwise) {

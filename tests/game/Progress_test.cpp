@@ -10,6 +10,7 @@
 #include "platform/data/Prefs.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/UiTestSupport.h"
+#include "toolkit/ModalWindows.h"
 
 namespace dressup {
 namespace {
@@ -79,6 +80,28 @@ TEST_F(ProgressTest, ASixtySecondCountdownFillsTheBarAndEndsExactlyOnce) {
     // The bar keeps its height and depth.
     EXPECT_FLOAT_EQ(bar->imageProgressbar->transform().localScale().y, 0.5f);
     EXPECT_FLOAT_EQ(bar->imageProgressbar->transform().localScale().z, 2.0f);
+}
+
+bool advertShowing = false;
+bool AdvertShowing() { return advertShowing; }
+
+TEST_F(ProgressTest, TheCountdownStandsStillWhileAnAdvertCoversTheScreenButNotUnderAWindow) {
+    ModalWindows::AddCover("Advert", &AdvertShowing);
+    SceneObject& window = engine().CreateObject("PanelRewardedVideo_Obj");
+    ModalWindows::Add(window);
+    progress->SetTimer(60);
+    Run(60);
+    const float before = progress->currentTimer();
+    advertShowing = true;
+    Run(180);
+    advertShowing = false;
+    EXPECT_FLOAT_EQ(progress->currentTimer(), before) << "3 s of advert took none of the level";
+    Run(60);
+    EXPECT_NEAR(progress->currentTimer(), before - 1, 0.02f);
+    // A modal window over the game is play time: the offer must not stop the clock for ever.
+    window.SetActive(true);
+    Run(60);
+    EXPECT_NEAR(progress->currentTimer(), before - 2, 0.02f);
 }
 
 TEST_F(ProgressTest, TheLastFrameMayOvershootButTheBarIsClamped) {

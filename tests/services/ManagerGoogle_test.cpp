@@ -10,6 +10,8 @@
 #include "platform/services/Ads.h"
 #include "services/ManagerGoogle.h"
 #include "support/EngineFixture.h"
+#include "platform/ui/UI.h"
+#include "toolkit/ModalWindows.h"
 
 namespace dressup {
 namespace {
@@ -85,6 +87,32 @@ TEST_F(ManagerGoogleTest, InterstitialsAlternateBetweenShowingAndRequesting) {
     EXPECT_FALSE(Ads::IsCovering());
     ads.ShowInterstital();
     EXPECT_EQ(Ads::CoveringLabel(), "Interstitial");
+}
+
+TEST_F(ManagerGoogleTest, AShownAdvertIsAModalCoverThatTakesEveryTapUntilItCloses) {
+    ManagerGoogle& ads = Start();
+    RunSeconds(0.2f);
+    SceneObject* cover = ads.sceneObject().FindChild("AdvertCover", true);
+    ASSERT_NE(cover, nullptr);
+    EXPECT_FALSE(cover->activeSelf());
+    EXPECT_FALSE(ModalWindows::IsUp());
+    for (const char* kind : {"interstitial", "video"}) {
+        SCOPED_TRACE(kind);
+        if (std::string(kind) == "interstitial") ads.ShowInterstital();
+        else ads.ShowRewardBasedVideo();
+        // Up in the same frame as the show, so the next frame's tap already meets it.
+        EXPECT_TRUE(cover->activeSelf());
+        EXPECT_TRUE(ModalWindows::IsCoverUp());
+        Run(1);
+        const std::vector<RaycastResult> hits = EventSystem::RaycastAll({640, 360});
+        ASSERT_FALSE(hits.empty());
+        EXPECT_EQ(hits.front().gameObject->name, "AdvertCover_Image");
+        RunSeconds(0.6f);
+        EXPECT_FALSE(Ads::IsCovering());
+        EXPECT_FALSE(cover->activeSelf());
+        EXPECT_FALSE(ModalWindows::IsUp());
+        RunSeconds(0.2f);  // the next one loads
+    }
 }
 
 TEST_F(ManagerGoogleTest, AVideoAskedForBeforeItHasLoadedIsOnlyRequested) {

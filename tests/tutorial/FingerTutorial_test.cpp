@@ -10,6 +10,7 @@
 #include "tutorial/FingerTap.h"
 #include "tutorial/FingerTutorial.h"
 #include "tutorial/TutorialController.h"
+#include "toolkit/ModalWindows.h"
 #include "ui/PanelAlign.h"
 
 using namespace dressup;
@@ -127,6 +128,28 @@ TEST_F(FingerTutorialTest, ALoopingHintRepeatsUntilStopped) {
     Run(120);
     EXPECT_EQ(PointOrder(*hint), 100 + 500 * 21);
     EXPECT_EQ(counter->finished, 0);
+}
+
+TEST_F(FingerTutorialTest, WhileAWindowIsOpenTheFingerIsDrawnUnderItAndComesBackOnTopAfter) {
+    SceneObject& window = engine().CreateObject("PanelLevelCompleted_Obj");
+    window.SetActive(false);
+    ModalWindows::Add(window);
+    SceneObject& a = engine().CreateObject("A");
+    FingerTutorialObj* hint = FingerTutorial::PlayTap(&a.transform())->SetLoop(true);
+    const auto layers = [hint] {
+        std::vector<std::string> out;
+        for (const SpriteRenderer* r : hint->sceneObject().GetComponentsInChildren<SpriteRenderer>(true))
+            out.push_back(r->sortingLayerName);
+        return out;
+    };
+    Run(2);
+    EXPECT_EQ(layers(), (std::vector<std::string>{"Top", "Top"}));
+    window.SetActive(true);
+    Run(2);
+    EXPECT_EQ(layers(), (std::vector<std::string>{"Drag", "Drag"})) << "below the windows' UI layer";
+    window.SetActive(false);
+    Run(2);
+    EXPECT_EQ(layers(), (std::vector<std::string>{"Top", "Top"}));
 }
 
 class DragHintTest : public FingerTutorialTest {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/render/Animator.h"
+#include "platform/data/Prefs.h"
+#include "platform/data/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiTestSupport.h"
 #include "ui/PanelLevelCompleted.h"
@@ -13,6 +15,7 @@
 #include "ui/PanelUICamera.h"
 #include "ui/PanelUIGameEnded.h"
 #include "ui/PanelUISave.h"
+#include "toolkit/ModalWindows.h"
 
 namespace dressup {
 namespace {
@@ -182,6 +185,41 @@ TEST_F(ModalPanelTest, TheLevelTextsAreSetInOneExpression) {
     PanelRewardedVideo& v = MakePanel<PanelRewardedVideo>("PanelRewardedVideo");
     v.SetText("loading");
     EXPECT_EQ(v._textMessage->text, "loading");
+}
+
+TEST_F(ModalPanelTest, ABodyWithADimBackdropIsAModalWindowWhileShownAndTheRibbonSaysWellDone) {
+    struct Case {
+        const char* what;
+        bool backdrop;
+        bool raycast;
+        bool modal;
+    };
+    const Case cases[] = {{"a dim backdrop", true, true, true},
+                          {"a backdrop that lets taps through", true, false, false},
+                          {"no backdrop", false, false, false}};
+    Resources::SetAssetsFolder(DRESSUP_ASSETS_DIR);
+    Prefs::SetString("languageManual", "English");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas& canvas = MakeCanvas(std::string("Canvas_") + c.what);
+        SceneObject& panel = engine().CreateObjectForLoading("PanelLevelCompleted", &canvas.transform());
+        panel.AddComponent<RectTransform>();
+        SceneObject& body = engine().CreateObjectForLoading("PanelLevelCompleted_Obj", &panel.transform());
+        body.AddComponent<RectTransform>();
+        if (c.backdrop) body.AddComponent<UIImage>().raycastTarget = c.raycast;
+        SceneObject& title = engine().CreateObjectForLoading("TextTitle", &body.transform());
+        title.AddComponent<RectTransform>();
+        title.AddComponent<UIText>();
+        PanelLevelCompleted& p = panel.AddComponent<PanelLevelCompleted>();
+        engine().ActivateLoaded(panel);
+        EXPECT_FALSE(ModalWindows::IsUp());
+        p.ShowHide(true);
+        EXPECT_EQ(ModalWindows::IsUp(), c.modal);
+        EXPECT_EQ(p.TextTitle->text, "Well done!");
+        p.ShowHide(false);
+        Run(15);
+        EXPECT_FALSE(ModalWindows::IsUp());
+    }
 }
 
 TEST_F(ModalPanelTest, TheCameraCompanionPutsTheCanvasInFrontOfTheMainCamera) {
