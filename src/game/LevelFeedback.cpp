@@ -10,8 +10,10 @@
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
 #include "platform/physics2d/Physics2D.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UI.h"
 #include "toolkit/StaticParams.h"
+#include "ui/PanelLevelCompleted.h"
 
 using namespace dressup;
 using Quorvin::DragGame;
@@ -82,6 +84,19 @@ void LevelFeedback::DragGame_OnDropWrongOnePar(DragGame_Child* item) {
 void LevelFeedback::ProgressController_OnTimeEnded() {
     ++fanfares_;
     AudioController::Play(kFanfareSound).Group(StreamGroup::FX).Start();
-    if (SceneObject* fireworks = StaticParams::PushEffectFireworks()) Destroy(fireworks, fireworksSeconds);
-    else Log::Error("LevelFeedback: the fireworks could not be shown (no template or no camera)", this);
+    SceneObject* fireworks = StaticParams::PushEffectFireworks();
+    if (!fireworks) {
+        Log::Error("LevelFeedback: the fireworks could not be shown (no template or no camera)", this);
+        return;
+    }
+    // They burst from the window's star, not from the middle of the screen over the character's
+    // face: the child's outfit stays in view.
+    const PanelLevelCompleted* panel = PanelLevelCompleted::instance.Get();
+    RectTransform* ribbon = panel && panel->TextTitle ? panel->TextTitle->GetComponent<RectTransform>() : nullptr;
+    if (const Camera* cam = Camera::main(); ribbon && cam) {
+        const Vector2 screen = ribbon->ScreenRect().Center();  // lays the just-opened window out
+        const Vector3 at = cam->ScreenToWorldPoint({screen.x, screen.y, 10});
+        fireworks->transform().SetPosition({at.x, at.y, fireworks->transform().position().z});
+    }
+    Destroy(fireworks, fireworksSeconds);
 }

@@ -1,8 +1,8 @@
 // LevelFeedback: what a child sees and hears for each thing done in a level. A correct drop
 // bursts into sparkles on the slot; a miss plays a soft "no" and makes the item's own slot glow
 // for a moment (a drop back onto the strip is a change of mind, not a miss); the end of a level
-// plays the fanfare and the fireworks. The "wear" sound and the window itself stay with
-// GameController.
+// plays the fanfare and the fireworks (bursting from the window's ribbon). The "wear" sound and
+// the window itself stay with GameController.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -393,6 +393,10 @@ def check_level_window(r):
         out.append(f"no fanfare at the level end (sounds {sorted(sounds(mid))})")
     if "EffectsFireworks" not in mid:
         out.append("no fireworks at the level end")
+    else:
+        burst, ribbon = mid["EffectsFireworks"]["worldPosition"], mid[path_ending(mid, "LevelWindow") or ""]["worldPosition"]
+        if abs(burst["x"] - ribbon["x"]) > 1.0:
+            out.append(f"the fireworks burst at {burst}, not from the window at {ribbon}")
     title_path = path_ending(mid, "LevelWindow/TextTitle")
     title = text_of(mid, title_path) if title_path else None
     if title != "Well done!":

@@ -144,7 +144,7 @@ def controllers():
     glow = {"parameters": [], "defaultState": "Play", "states": [{"name": "Play", "clip": "Play"}],
             "transitions": [],
             "clips": {"Play": {"length": 1.0, "loop": False, "curves": [
-                {"path": "", "property": "alpha", "keys": [[0, 0], [0.2, 0.9], [0.45, 0.35], [0.7, 0.9], [1.0, 0]]}]}}}
+                {"path": "", "property": "alpha", "keys": [[0, 0], [0.2, 0.75], [0.45, 0.3], [0.7, 0.75], [1.0, 0]]}]}}}
     # A coin of the video's payment: pops in, then shrinks a little as it reaches the wallet.
     coin = {"parameters": [], "defaultState": "Play", "states": [{"name": "Play", "clip": "Play"}],
             "transitions": [],
