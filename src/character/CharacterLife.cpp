@@ -1,6 +1,9 @@
 #include "character/CharacterLife.h"
 
 #include <cmath>
+#include <functional>
+#include <iterator>
+#include <string>
 
 #include "draggame/DragGame.h"
 #include "draggame/DragGame_Parent.h"
@@ -11,6 +14,9 @@ using Quorvin::DragGame;
 
 namespace {
 constexpr float kTwoPi = 6.2831853f;
+// Where in blinkEveryMin .. blinkEveryMax each next blink falls, in turn. A fixed rhythm of its
+// own rather than the game's random numbers: idle life must not change what else the run draws.
+constexpr float kBlinkRhythm[] = {0.2f, 0.75f, 0.05f, 0.9f, 0.45f, 0.6f, 0.3f};
 }
 
 void CharacterLife::OnEnable() { DragGame::OnDropCorrect.Add(this, &CharacterLife::DragGame_OnDropCorrect); }
@@ -22,12 +28,41 @@ void CharacterLife::OnDisable() {
         transform().SetLocalScale(baseScale_);
         transform().SetLocalEulerAngles({0, 0, baseDegrees_});
     }
+    ShutEyes(false);
 }
 
 void CharacterLife::OnStart() {
     baseScale_ = transform().localScale();
     baseDegrees_ = transform().localEulerAngles().z;
     started_ = true;
+    if (SceneObject* lids = sceneObject().FindChild("Eyes_Closed", true)) eyes_ = lids->GetComponent<SpriteRenderer>();
+    // Two characters on one screen start their rhythm at different places.
+    rhythm_ = std::hash<std::string>{}(sceneObject().name) % std::size(kBlinkRhythm);
+    nextBlink_ = NextBlinkGap();
+}
+
+float CharacterLife::NextBlinkGap() {
+    const float k = kBlinkRhythm[rhythm_++ % std::size(kBlinkRhythm)];
+    return blinkEveryMin + (blinkEveryMax - blinkEveryMin) * k;
+}
+
+void CharacterLife::ShutEyes(bool shut) {
+    if (eyes_ && eyes_->enabled() != shut) eyes_->SetEnabled(shut);
+}
+
+void CharacterLife::Blink(float dt) {
+    if (!eyes_) return;
+    blinkTimer_ += dt;
+    if (eyes_->enabled()) {
+        if (blinkTimer_ < blinkSeconds) return;
+        ShutEyes(false);
+        blinkTimer_ = 0;
+        nextBlink_ = NextBlinkGap();
+    } else if (blinkTimer_ >= nextBlink_) {
+        ShutEyes(true);
+        blinkTimer_ = 0;
+        ++blinks_;
+    }
 }
 
 void CharacterLife::Hop() {
@@ -65,6 +100,7 @@ void CharacterLife::OnFrame() {
         hopTime_ += dt;
         if (hopTime_ >= hopSeconds) hopTime_ = -1;
     }
+    Blink(dt);
     const Pose p = PoseAt(time_, hopTime_);
     transform().SetLocalEulerAngles({0, 0, baseDegrees_ + p.degrees});
     transform().SetLocalScale({baseScale_.x * p.scale.x, baseScale_.y * p.scale.y, baseScale_.z});

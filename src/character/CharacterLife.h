@@ -1,10 +1,15 @@
-// CharacterLife: the character is alive on screen. It sways gently and breathes while idle, and
-// hops (a quick squash and stretch) when an item is put on it. Only its own transform moves;
-// the base pose is taken at start, so the scene's placement stays the resting pose.
+// CharacterLife: the character is alive on screen. It sways gently, breathes and blinks while
+// idle, and hops (a quick stretch and squash) when an item is put on it. Only its own transform
+// moves; the base pose is taken at start, so the scene's placement stays the resting pose. The
+// blink shows the sprite of the child "Eyes_Closed" (the shut eyes over the base) for a moment.
 #pragma once
+
+#include <cstddef>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Renderers.h"
 
 namespace Quorvin {
 class DragGame_Child;
@@ -18,6 +23,9 @@ public:
     float breath = 0.012f;       // how much taller at the top of a breath (fraction)
     float hopSeconds = 0.4f;     // the happy reaction's length
     float hopStretch = 0.07f;    // how much taller at its top (fraction)
+    float blinkEveryMin = 2.5f;  // seconds between two blinks, drawn from this range
+    float blinkEveryMax = 5.5f;
+    float blinkSeconds = 0.15f;  // how long the eyes stay shut
 
     template <class V> void Fields(V& v) {
         v("swayDegrees", swayDegrees);
@@ -25,11 +33,16 @@ public:
         v("breath", breath);
         v("hopSeconds", hopSeconds);
         v("hopStretch", hopStretch);
+        v("blinkEveryMin", blinkEveryMin);
+        v("blinkEveryMax", blinkEveryMax);
+        v("blinkSeconds", blinkSeconds);
     }
     // Dumps only: the hops so far and the time into the running one (-1: none).
     template <class V> void State(V& v) {
         v("hops", hops_);
         v("hopTime", hopTime_);
+        v("blinks", blinks_);
+        v("eyesClosed", eyes_ && eyes_->enabled());
     }
 
     void OnEnable() override;
@@ -39,6 +52,7 @@ public:
     // The happy reaction (a drop on this character's slot also starts it).
     void Hop();
     int hops() const { return hops_; }
+    int blinks() const { return blinks_; }
 
     // The pose `t` seconds into idle life with a hop `hop` seconds old (-1: none), relative to
     // the resting pose: rotation in degrees and the scale factors.
@@ -50,6 +64,9 @@ public:
 
 private:
     void DragGame_OnDropCorrect(Quorvin::DragGame_Child* item, Quorvin::DragGame_Parent* target);
+    void Blink(float dt);
+    void ShutEyes(bool shut);
+    float NextBlinkGap();
 
     dressup::Vector3 baseScale_{1, 1, 1};
     float baseDegrees_ = 0;
@@ -57,4 +74,9 @@ private:
     float time_ = 0;
     float hopTime_ = -1;
     int hops_ = 0;
+    dressup::Ref<dressup::SpriteRenderer> eyes_;
+    float blinkTimer_ = 0;
+    float nextBlink_ = 0;
+    int blinks_ = 0;
+    std::size_t rhythm_ = 0;
 };

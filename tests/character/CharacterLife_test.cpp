@@ -5,6 +5,7 @@
 #include "character/CharacterLife.h"
 #include "draggame/DragGame.h"
 #include "draggame/DragGame_Parent.h"
+#include "platform/render/Renderers.h"
 #include "support/EngineFixture.h"
 
 namespace dressup::test {
@@ -43,6 +44,26 @@ TEST_F(CharacterLifeTest, IdleLifeSwaysAndBreathesGentlyAroundTheRestingPose) {
     life->SetEnabled(false);
     EXPECT_FLOAT_EQ(Degrees(), 0) << "a disabled character rests";
     EXPECT_FLOAT_EQ(life->transform().localScale().y, 0.85f);
+}
+
+TEST_F(CharacterLifeTest, ItBlinksNowAndThenWithTheShutEyesShownOnlyForAMoment) {
+    SceneObject& lids = engine().CreateObject("Eyes_Closed", &life->transform());
+    SpriteRenderer& shut = lids.AddComponent<SpriteRenderer>();
+    shut.SetEnabled(false);
+    int closedFrames = 0, longest = 0, run = 0;
+    for (int i = 0; i < 60 * 12; ++i) {
+        Run(1);
+        run = shut.enabled() ? run + 1 : 0;
+        closedFrames += shut.enabled();
+        longest = std::max(longest, run);
+    }
+    // 12 s with a blink every 2.5 to 5.5 s (and the first one after as long).
+    EXPECT_GE(life->blinks(), 2);
+    EXPECT_LE(life->blinks(), 5);
+    EXPECT_LE(longest, static_cast<int>(life->blinkSeconds * 60) + 2) << "a blink, not a nap";
+    EXPECT_GE(closedFrames, life->blinks() * static_cast<int>(life->blinkSeconds * 60 - 1));
+    life->SetEnabled(false);
+    EXPECT_FALSE(shut.enabled()) << "a disabled character keeps its eyes open";
 }
 
 TEST_F(CharacterLifeTest, ADropOnItsOwnSlotMakesItHopOnceAndSettle) {

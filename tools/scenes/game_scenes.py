@@ -460,6 +460,14 @@ def camera(extra=None):
     return obj("Main Camera", (0, 0, -10), comps)
 
 
+def add_life(character, ch):
+    """Idle life for a character: the sway, the hop and the blink, whose shut eyes lie over the
+    base just above it (under every worn item) and show only while the eyes are closed."""
+    character["components"].append(comp("CharacterLife"))
+    character.setdefault("children", []).append(
+        obj("Eyes_Closed", (0, 0, 0), [sprite(sprite_path(ch["base"]["eyesClosed"]), "Default", 1, enabled=False)]))
+
+
 def game_scene(char_name, ch):
     setup = SCENE_SETUP[char_name]
     scene_name = f"Game_{char_name}"
@@ -472,7 +480,7 @@ def game_scene(char_name, ch):
     backgrounds = obj("Backgrounds", (0, 0, 0), [comp("BackgroundController", curBackgroundItem="Backgrounds/BG_1")],
                       bgs)
     character = character_object(char_name, ch, (0, CHARACTER_Y, 0), CHARACTER_SCALE)
-    character["components"].append(comp("CharacterLife"))
+    add_life(character, ch)
     bonus_area = obj("BonusArea", (-3.4, -0.6, 0), [comp("BoxCollider2D", size=[2.2, 4.0], isTrigger=True)])
     # The first point the bonus target walks to; without one it would head for the world origin,
     # right over the character's face.
@@ -512,7 +520,7 @@ def map_scene(geo):
         scale = 0.5
         y = feet + ch["base"]["height"] / PPU * scale / 2 - 0.15
         chars.append(character_object(name, ch, (x, y, 0), scale))
-        chars[-1]["components"].append(comp("CharacterLife"))
+        add_life(chars[-1], ch)
         level = 0 if i == 0 else 2
         top = y + ch["base"]["height"] / PPU * scale / 2
         plate_path = f"MapButtons_{name}/Play_{name}/Plate_{name}"

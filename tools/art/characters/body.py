@@ -304,6 +304,29 @@ def head(b):
     return out
 
 
+def eyes_closed(b):
+    """The blink: lids of skin over both open eyes, each with the soft downward arc of a shut eye
+    (and two lashes for the lashed face). Drawn on a full base-sized canvas, so it sits exactly
+    over the base's eyes."""
+    k = b.k
+    out = []
+    for side in (-1, 1):
+        ex, ey, r = b.cx + side * b.eye_dx, b.eye_y, b.eye_r
+        out.append(S.ellipse(ex, ey, r * 1.05, r * 1.22, b.skin, stroke=False))
+        if b.face_kind == "lashes":  # the open eye's lashes, painted over in skin
+            for i, a in enumerate((-35, -15)):
+                ang = math.radians(a) if side > 0 else math.radians(180 - a)
+                x0 = ex + math.cos(ang) * r * 0.8
+                y0 = ey - r * 0.62 + math.sin(ang) * r * 0.5
+                out.append(S.stroke_path(M(x0, y0) + " " + L(x0 + side * 14 * k, y0 - 10 * k - i * 4), b.skin, 10))
+        arc = M(ex - r * 0.85, ey + r * 0.05) + " " + Q(ex, ey + r * 0.75, ex + r * 0.85, ey + r * 0.05)
+        out.append(S.stroke_path(arc, OUT, 6))
+        if b.face_kind == "lashes":
+            x0 = ex + side * r * 0.8
+            out.append(S.stroke_path(M(x0, ey + r * 0.1) + " " + L(x0 + side * 12 * k, ey + r * 0.1 - 6 * k), OUT, 5))
+    return out
+
+
 def face(b):
     cx = b.cx
     k = b.k

@@ -37,7 +37,8 @@ ABOUT = (
     "PNG (origin top-left, y down); the game shows PNGs at pixelsPerUnit pixels per world unit. "
     "base: the character's base sprite (file relative to assets/Resources, width, height, pivot "
     "as fractions with origin bottom-left; the pivot is the image centre; hair: the colour of the "
-    "base hair, which every Hair item covers). slots: one entry per "
+    "base hair, which every Hair item covers; eyesClosed: a base-sized picture of the shut "
+    "eyes, laid over the base for a blink). slots: one entry per "
     "clothing slot, named as DecType; decType: its number; x, y, width, height: the rectangle "
     "an item of that slot covers on the base image (every item PNG of the slot has exactly this "
     "size); center: the rectangle centre in base pixels; localPosition: that centre in world "
@@ -92,6 +93,9 @@ def build(svg_dir=None):
         base = S.Doc(b.W, b.H)
         base.add(*body.draw_base(base, b))
         jobs.append(("Characters/%s/Base.png" % name, base.text()))
+        lids = S.Doc(b.W, b.H)
+        lids.add(*body.eyes_closed(b))
+        jobs.append(("Characters/%s/Eyes_Closed.png" % name, lids.text()))
         cat = I.catalogue(name)
         full = (0, 0, b.W, b.H)
         extents = {}
@@ -100,7 +104,8 @@ def build(svg_dir=None):
             pngs = list(pool.map(S.render, docs))
             extents[slot] = [alpha_box(p)[0] for p in pngs]
         entry = {"base": {"file": "Sprites/Characters/%s/Base.png" % name, "width": b.W,
-                          "height": b.H, "pivot": [0.5, 0.5], "hair": b.hair}, "slots": {}}
+                          "height": b.H, "pivot": [0.5, 0.5], "hair": b.hair,
+                          "eyesClosed": "Sprites/Characters/%s/Eyes_Closed.png" % name}, "slots": {}}
         for slot in I.SLOTS:
             rect = slot_rect(extents[slot], b.W, b.H, "%s %s" % (name, slot))
             x, y, w, h = rect
