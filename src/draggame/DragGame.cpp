@@ -533,7 +533,8 @@ void DragGame::DoubleClickMoseDown() {
 }
 
 void DragGame::DoubleClickMouseUp() {
-    if (!Input::GetMouseButtonUp(0) || BlockedByWindow()) return;
+    // Every release ends here, so a window is not logged each time: the press was logged.
+    if (!Input::GetMouseButtonUp(0) || ModalWindows::IsUp()) return;
     const Vector2 pointer = PointerWorld();
     std::vector<Collider2D*> hits;
     Hits(pointer, hits);

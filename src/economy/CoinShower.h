@@ -3,7 +3,6 @@
 // The payment itself is the wallet's (MoneyController); this only shows it.
 #pragma once
 
-#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
