@@ -20,8 +20,10 @@ CHECKS = [
     ("levelcomplete.png", "the pink ribbon", (880, 255, 940, 280), lambda r, g, b: r > 230 and g < 170),
     ("levelcomplete.png", "the white title on the ribbon", (960, 255, 1100, 275), lambda r, g, b: r > 230 and g > 160),
     ("levelcomplete.png", "the green next-level button", (995, 450, 1012, 510), lambda r, g, b: g > r + 50),
-    ("levelcomplete.png", "the striped shirt beside the window", (620, 410, 710, 460), lambda r, g, b: b > r + 50),
-    ("levelcomplete.png", "the red jeans beside the window", (625, 540, 705, 600), lambda r, g, b: r > b + 60),
+    # Small boxes in the middle of the shirt and the jeans: the scenery drifts and the character
+    # sways, so the picture moves by a few tens of pixels from run to run.
+    ("levelcomplete.png", "the striped shirt beside the window", (600, 400, 640, 470), lambda r, g, b: b > r + 50),
+    ("levelcomplete.png", "the red jeans beside the window", (615, 540, 648, 600), lambda r, g, b: r > b + 60),
     ("map.png", "the green play button", (290, 100, 320, 140), lambda r, g, b: g > r + 50),
     ("map.png", "Character1 in the saved shirt", (310, 450, 390, 500), lambda r, g, b: b > r + 50),
     ("map.png", "Character1 in the saved jeans", (325, 520, 375, 570), lambda r, g, b: b > r + 80),
