@@ -327,7 +327,7 @@ def sounds(dump):
     return {p[len("__SOUND["):-1] for p in dump if p.startswith("__SOUND[")}
 
 
-PANEL_SHOWN = 2  # PanelAlign's shownNow
+PANEL_OUT = (1, 2)  # PanelAlign's show (sliding in) and shownNow
 DROP_WRONG = 3  # DragGame_Child's dropWrong: gliding home
 
 
@@ -345,13 +345,13 @@ def check_windows(r):
         out.append(f"a swipe out of the strip behind the offer put an item on (outfit {r.outfit()})")
     if field(behind, "GameController", "ProgressController", "currentLevelCollectedCoins") != 0:
         out.append("a tap on the bonus target behind the offer paid coins")
-    if field(behind, "UI/Panel_Body", "PanelAlign", "currentPanelState") == PANEL_SHOWN:
+    if field(behind, "UI/Panel_Body", "PanelAlign", "currentPanelState") in PANEL_OUT:
         out.append("the body slot button behind the offer slid its strip in")
     if not active(start, "ManagerGoogle/AdvertCover"):
         out.append("the advert's cover is not up while the video shows")
     if scene_of(late) != "Game_Character1":
         out.append(f"the house button under the advert left the scene for {scene_of(late)}")
-    if field(late, "UI/Panel_Face", "PanelAlign", "currentPanelState") == PANEL_SHOWN:
+    if field(late, "UI/Panel_Face", "PanelAlign", "currentPanelState") in PANEL_OUT:
         out.append("the face slot button under the advert slid its strip in")
     if not active(late, offer_obj):
         out.append("the offer's close button under the advert closed the offer")
@@ -409,13 +409,15 @@ def check_level_window(r):
         out.append(f"the saved outfit is {r.outfit()}, expected the hair dragged before the window only")
     if field(behind, "GameController", "ProgressController", "currentLevelCollectedCoins") != 0:
         out.append("a tap on the bonus target behind the level-complete window paid coins")
+    if field(behind, "UI/Panel_Face", "PanelAlign", "currentPanelState") in PANEL_OUT:
+        out.append("the face slot button behind the level-complete window slid its strip in")
     ad, under_ad, next_level = r.dump("interstitial.json"), r.dump("under_interstitial.json"), r.dump("next_level.json")
     if not active(ad, "ManagerGoogle/AdvertCover"):
         return out + ["the interstitial's cover is not up after the next-level button"]
     if scene_of(under_ad) != "Game_Character1":
         out.append(f"the house button under the interstitial left the scene for {scene_of(under_ad)}")
         return out
-    if field(under_ad, "UI/Panel_Face", "PanelAlign", "currentPanelState") == PANEL_SHOWN:
+    if field(under_ad, "UI/Panel_Face", "PanelAlign", "currentPanelState") in PANEL_OUT:
         out.append("the face slot button under the interstitial slid its strip in")
     if field(under_ad, "GameController", "ProgressController", "currentLevelCollectedCoins") != 0:
         out.append("a tap on the bonus target under the interstitial paid coins")
