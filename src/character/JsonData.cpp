@@ -80,7 +80,7 @@ std::optional<std::string> JsonData::ReadText(const std::string& fullPath) {
 
 bool JsonData::FileExistsForLoad(const std::string& fullPath) { return Files::FileExists(fullPath); }
 
-void JsonData::KeepAside(const std::string& fullPath, const std::string& reason, bool partly) {
+bool JsonData::KeepAside(const std::string& fullPath, const std::string& reason, bool partly) {
     // Each damaged file under a name of its own: an earlier one may still be recovered.
     std::string aside = fullPath + ".corrupt";
     for (int n = 2; Files::FileExists(aside) && n < 1000; ++n) aside = fullPath + ".corrupt-" + std::to_string(n);
@@ -88,9 +88,10 @@ void JsonData::KeepAside(const std::string& fullPath, const std::string& reason,
     const std::string where = moved ? "kept it as " + aside : std::string("left it in place");
     if (partly)
         Log::Error("JsonData: " + fullPath + ": dropped what could not be read (" + reason + "); used the rest, " +
-                   where + " as it was");
+                   where + " as it was" + (moved ? " and saved the rest in its place" : ""));
     else
         Log::Error("JsonData: cannot read " + fullPath + " (" + reason + "); " + where + " and used a new record");
+    return moved;
 }
 
 bool JsonData::Parse(const std::string& text, ordered_json& out, JsonReadContext& ctx) {

@@ -44,8 +44,8 @@ public:
     // The record at the path (".json" appended unless contained); a fresh record when the file
     // is missing (silently) or unusable (error line, file kept aside). A file of which only some
     // members are wrong or damaged gives the members that read (the others keep their defaults;
-    // a bad list element stays in place as a default one), and is kept aside as it was, with
-    // one error line naming what was dropped.
+    // a bad list element stays in place as a default one), is kept aside as it was, with one
+    // error line naming what was dropped, and the record that read is saved in its place.
     template <class T>
     static T LoadFile(const std::string& path) {
         const std::string full = WithExtension(path);
@@ -60,12 +60,16 @@ public:
         }
         T read = CreateEmptyInstance<T>();
         if (dressup::FromJson(doc, read, ctx) && ctx.ok()) return read;
-        // Not even an object: nothing of the record was in it.
-        if (!doc.is_object()) {
+        // A list element that did not read stays as a default one; a record that has no use
+        // for such placeholders drops them (DropUnread beside its type).
+        if constexpr (requires { DropUnread(read); }) DropUnread(read);
+        const std::string readText = dressup::ToJsonText(read);
+        if (readText == dressup::ToJsonText(record)) {  // nothing of the record was in it
             KeepAside(full, Describe(ctx), false);
             return record;
         }
-        KeepAside(full, Describe(ctx), true);
+        // What read goes back in place of the file set aside, so the next run has it too.
+        if (KeepAside(full, Describe(ctx), true)) WriteText(full, readText);
         return read;
     }
     template <class T>
@@ -105,8 +109,8 @@ private:
     static bool WriteText(const std::string& fullPath, const std::string& text);
     static std::optional<std::string> ReadText(const std::string& fullPath);
     static bool FileExistsForLoad(const std::string& fullPath);
-    // `partly`: the members that read are used (and the line says so).
-    static void KeepAside(const std::string& fullPath, const std::string& reason, bool partly);
+    // `partly`: the members that read are used (and the line says so). True when it was moved.
+    static bool KeepAside(const std::string& fullPath, const std::string& reason, bool partly);
     // The text as JSON, damaged values dropped and reported in `ctx`; false when it is not JSON.
     static bool Parse(const std::string& text, dressup::ordered_json& out, dressup::JsonReadContext& ctx);
     // The issues in one line, the first few named.

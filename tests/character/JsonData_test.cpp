@@ -169,20 +169,20 @@ TEST_F(JsonDataTest, ADamagedEntryAmongGoodNamesLosesOnlyItself) {
         const std::string text = "{\"list_Clothes\": [{\"clothName\": \"Body_1\"}, " + c.bad +
                                  ", {\"clothName\": \"Pants_1\"}]}";
         Write(path, text);
-        const auto outfit = JsonData::LoadFile<CharacterSavedParams>(path);
-        std::vector<std::string> good;
-        for (const std::string& n : Names(outfit))
-            if (!n.empty()) good.push_back(n);
-        EXPECT_THAT(good, ElementsAre("Body_1", "Pants_1"));
+        EXPECT_THAT(Names(JsonData::LoadFile<CharacterSavedParams>(path)), ElementsAre("Body_1", "Pants_1"));
         EXPECT_EQ(Log::Count(LogLevel::Error, ""), 1);
         EXPECT_EQ(Log::Count(LogLevel::Error, c.said), 1);
         EXPECT_EQ(Log::Count(LogLevel::Error, "kept it as " + path + ".corrupt as it was"), 1);
         EXPECT_EQ(Read(path + ".corrupt"), text);
+        // The names that read are saved in its place: the next run has them without a line.
+        Log::ClearHistory();
+        EXPECT_THAT(Names(JsonData::LoadFile<CharacterSavedParams>(path)), ElementsAre("Body_1", "Pants_1"));
+        EXPECT_EQ(Log::Count(LogLevel::Error, ""), 0);
     }
-    // Nothing usable at all is still a fresh record.
+    // Nothing usable at all is an empty outfit.
     const std::string path = Root() + "/Characters/AllBad.json";
     Write(path, "{\"list_Clothes\": [{\"clothName\": 5}, null]}");
-    EXPECT_EQ(Names(JsonData::LoadFile<CharacterSavedParams>(path)), (std::vector<std::string>{"", ""}));
+    EXPECT_TRUE(JsonData::LoadFile<CharacterSavedParams>(path).list_Clothes.empty());
     EXPECT_EQ(Read(path + ".corrupt"), "{\"list_Clothes\": [{\"clothName\": 5}, null]}");
 }
 
