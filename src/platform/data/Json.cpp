@@ -1,3 +1,8 @@
+// JSON reading and messages. Sections, in order:
+//   JsonReadContext and type names
+//   LimitedSax, ParseLimited: the library's parser with depth and size limits, no exceptions
+//   Salvager, ParseSalvaging: a second reading of a refused data file that drops damaged values
+//   excerpts, ShortestDoubleForFloat, the engine value types' short forms
 #include "platform/data/Json.h"
 
 #include <cmath>
