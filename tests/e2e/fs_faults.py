@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """The file system at its worst: a data folder or Characters/ that cannot be examined (a loop of
 links, which stops root as well as a user; a name part too long; a folder on the way that cannot
-be searched), values outside their range, an oversized preferences file, and a small full disk
+be searched), values outside their range, an oversized preferences file, a second copy on a held folder, and a
+small full disk
 (a 64 KiB tmpfs). Each run ends by itself with the exit status the case names, says what went
 wrong in the line it names, and every good value the player had is still there afterwards.
 
 Usage: fs_faults.py DRESSUP ASSETS WORKDIR [--full-disk] [--sanitized]
   --full-disk runs only the full-disk cases (they mount a tmpfs; where mounting is refused the
   run says so and exits 77, which CTest reports as skipped)."""
+import fcntl
 import json
 import os
 import shutil
@@ -191,6 +193,22 @@ def general_cases():
         return found
     run("preferences file of 2 MiB", 0, ["more than a preferences file can be", "kept it as"], ["--data-dir", data],
         check=oversized)
+
+
+    # A second copy on a folder another holds changes nothing there, a damaged outfit included.
+    data = fresh("held")
+    write(os.path.join(data, "Characters/Character1.json"), "{broken")
+    held = os.open(data, os.O_RDONLY)
+    fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    try:
+        def untouched(data=data):
+            names = sorted(os.listdir(os.path.join(data, "Characters"))) + sorted(os.listdir(data))
+            return [] if names == ["Character1.json", "Characters"] else ["the held folder changed: %s" % names]
+        run("second copy on a held folder with a damaged outfit", 3,
+            ["Another copy of the game is using the data folder", "Cannot rename " + data], ["--data-dir", data],
+            check=untouched)
+    finally:
+        os.close(held)
 
 
 def fill(folder):
