@@ -63,11 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = fuzz::AsText(data, size);
     CheckRoundTrip<CharacterSavedParams>(text, "outfit");
     CheckRoundTrip<DrawableItemParams>(text, "colouring");
-    // The store adds only file handling around the same parse: one input in eight (chosen by its
-    // bytes, so a run repeats) goes through it, which keeps the fuzzer fast on the parsing.
     static const std::string folder = fuzz::SubFolder("records");
     CheckOneValueAmongGood(text, folder);
     fuzz::EmptyFolder(folder);
+    // The store adds only file handling around the same parse: one input in eight (chosen by its
+    // bytes, so a run repeats) goes through it, which keeps the fuzzer fast on the parsing.
     if (std::hash<std::string_view>{}(text) % 8 == 0) {
         CheckStore<CharacterSavedParams>(text, folder, "Character1");
         CheckStore<DrawableItemParams>(text, folder, "Drawable");
