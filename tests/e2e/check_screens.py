@@ -20,14 +20,24 @@ CHECKS = [
     ("levelcomplete.png", "the pink ribbon", (880, 255, 940, 280), lambda r, g, b: r > 230 and g < 170),
     ("levelcomplete.png", "the white title on the ribbon", (960, 255, 1100, 275), lambda r, g, b: r > 230 and g > 160),
     ("levelcomplete.png", "the green next-level button", (995, 450, 1012, 510), lambda r, g, b: g > r + 50),
-    # Small boxes in the middle of the shirt and the jeans: the scenery drifts and the character
-    # sways, so the picture moves by a few tens of pixels from run to run.
-    ("levelcomplete.png", "the striped shirt beside the window", (600, 400, 640, 470), lambda r, g, b: b > r + 50),
-    ("levelcomplete.png", "the red jeans beside the window", (615, 540, 648, 600), lambda r, g, b: r > b + 60),
     ("map.png", "the green play button", (290, 100, 320, 140), lambda r, g, b: g > r + 50),
     ("map.png", "Character1 in the saved shirt", (310, 450, 390, 500), lambda r, g, b: b > r + 50),
     ("map.png", "Character1 in the saved jeans", (325, 520, 375, 570), lambda r, g, b: b > r + 80),
 ]
+
+# The outfit beside the level-complete window: the scenery drifts with the run's real time and
+# the character sways, so these count the outfit's own colour anywhere in a band across the
+# character rather than average one spot. (picture, what, box, test on a pixel, pixels needed)
+COUNTS = [
+    ("levelcomplete.png", "the striped shirt beside the window", (460, 400, 810, 470),
+     lambda r, g, b: b > r + 60 and b > 170, 2500),
+    ("levelcomplete.png", "the red jeans beside the window", (460, 540, 810, 600),
+     lambda r, g, b: r > 150 and g < 120 and b < 130, 2500),
+]
+
+
+def count(path, box, ok):
+    return sum(1 for p in Image.open(path).convert("RGB").crop(box).getdata() if ok(*p))
 
 
 def mean(path, box):
@@ -41,6 +51,11 @@ def main(folder):
         r, g, b = mean(f"{folder}/{picture}", box)
         if not ok(r, g, b):
             print(f"{picture}: no {what} at {box} (mean colour {r:.0f}, {g:.0f}, {b:.0f})")
+            failed += 1
+    for picture, what, box, ok, needed in COUNTS:
+        n = count(f"{folder}/{picture}", box, ok)
+        if n < needed:
+            print(f"{picture}: no {what} in {box} ({n} pixels of its colour, {needed} needed)")
             failed += 1
     return 1 if failed else 0
 
