@@ -3,6 +3,7 @@
 #include "app/DevTools.h"
 #include "audio/AudioController.h"
 #include "audio/MusicController.h"
+#include "economy/MoneyController.h"
 #include "game/GameController.h"
 #include "platform/scene/SceneData.h"
 #include "platform/scene/SceneManager.h"
@@ -34,6 +35,7 @@ void InstallGame(bool devTools) {
     // Before the first scene loads:
     SceneManager::AddStartupHook(StartupTiming::BeforeFirstScene, ManagerAnalytics::CreateAtStartup);
     SceneManager::AddStartupHook(StartupTiming::BeforeFirstScene, ManagerGoogle::CreateAtStartup);
+    SceneManager::AddStartupHook(StartupTiming::BeforeFirstScene, MoneyController::PayRewardsFromStartup);
     // After it has loaded:
     SceneManager::AddStartupHook(StartupTiming::AfterFirstScene, AudioController::CreateAtStartup);
     SceneManager::AddStartupHook(StartupTiming::AfterFirstScene, Quorvin::MusicController::CreateAtStartup);

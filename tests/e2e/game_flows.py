@@ -152,25 +152,35 @@ def check_bonus(r):
     return out
 
 
+def component_of(dump, path, kind):
+    return next((c for c in dump[path]["components"] if c["type"] == kind), None) if path in dump else None
+
+
+def colour_of(c, channels=("r", "g", "b")):
+    return [c[k] for k in channels]
+
+
 def check_drawing(r):
     out = []
     colouring = r.file("Game_Character1/Body/Body_1.json")
     if not colouring or colouring.get("activeObjName") != "ImgEditable":
         return [f"the colouring was not saved: {colouring}"]
-    # The colour glides towards the pencil's; OK stores the one shown at that moment.
-    saved = [round(colouring["color"][k], 2) for k in ("r", "g", "b")]
-    if not (saved[0] - saved[1] > 0.3 and saved[0] - saved[2] > 0.3):
-        out.append(f"the red pencil saved {saved}")
-    for dumpname, what, where, want in [
-            ("coloured.json", "after OK", "Character1/Body_1/ImgEditable", saved),  # the fade stops at OK
-            ("cancelled.json", "after cancel", "Character1/Body_1/ImgEditable", saved),
-            ("again.json", "in its strip after entering the scene again", "Content_Body/Body_1/ImgEditable", saved)]:
+    # The colour glides towards the pencil's; OK stores the pencil's own, the glide goes on to it.
+    saved = colour_of(colouring["color"])
+    coloured = r.dump("coloured.json")
+    pencil = colour_of(component_of(coloured, path_ending(coloured, "Colors_Canvas/Pencil_Red"), "ButtonColor")["color"])
+    if not near(saved, pencil, 1 / 255):
+        out.append(f"the red pencil saved {saved}, the pencil is {pencil}")
+    for dumpname, what, where in [
+            ("coloured.json", "after OK", "Character1/Body_1/ImgEditable"),
+            ("cancelled.json", "after cancel", "Character1/Body_1/ImgEditable"),
+            ("again.json", "on the character after entering the scene again", "Character1/Body_1/ImgEditable")]:
         d = r.dump(dumpname)
         img = path_ending(d, where)
         if not img or not active(d, img):
             out.append(f"the coloured image of Body_1 is not shown {what}")
-        elif not near(sprite_colour(d, img), want, 0.06):
-            out.append(f"Body_1 is {sprite_colour(d, img)} {what}, expected {want}")
+        elif not near(sprite_colour(d, img), saved, 0.06):
+            out.append(f"Body_1 is {sprite_colour(d, img)} {what}, expected {saved}")
     return out
 
 

@@ -222,7 +222,7 @@ def clothes_template(slot, info, item):
     return obj(item["name"], (0, 0, 0), comps, item_images(item, True))
 
 
-def character_object(name, ch, pos, scale, slot_sprites=True):
+def character_object(name, ch, pos, scale, slot_sprites=True, game_scene=None):
     slots = []
     for slot, info in ch["slots"].items():
         w, h = slot_world(info)
@@ -235,7 +235,9 @@ def character_object(name, ch, pos, scale, slot_sprites=True):
             # just above it, so the slots keep the order the art defines.
             comps.append(comp("SpriteRenderer", sortingLayerName="Default", sortingOrder=info["order"] * 10 - 1))
         slots.append(obj(f"Slot_{slot}", (x, y, 0), comps))
-    return obj(name, pos, [comp("Character"), sprite(sprite_path(ch["base"]["file"]), "Default", 0)], slots,
+    # On the map a character names its game scene: its copies are coloured as they were there.
+    character = comp("Character", gameScene=game_scene) if game_scene else comp("Character")
+    return obj(name, pos, [character, sprite(sprite_path(ch["base"]["file"]), "Default", 0)], slots,
                scale=(scale, scale, 1))
 
 
@@ -474,7 +476,7 @@ def map_scene(geo):
         ch = geo["characters"][name]
         scale = 0.5
         y = feet + ch["base"]["height"] / PPU * scale / 2 - 0.15
-        chars.append(character_object(name, ch, (x, y, 0), scale))
+        chars.append(character_object(name, ch, (x, y, 0), scale, game_scene=f"Game_{name}"))
         level = 0 if i == 0 else 2
         top = y + ch["base"]["height"] / PPU * scale / 2
         plate_path = f"MapButtons_{name}/Play_{name}/Plate_{name}"
