@@ -474,6 +474,24 @@ def check_reward_elsewhere(r):
     return out
 
 
+def check_strip_colouring(r):
+    """In its strip an item shows its interface image: it wears the stored colouring too."""
+    out = []
+    strip, home = r.dump("strip.json"), r.dump("home.json")
+    red = pencil_colour(home, "Pencil_Red")
+    for d, name, want, what in ((strip, "Body_2", colour_of(BLUE_ON_FILE), "stored on an earlier visit"),
+                                (home, "Body_1", red, "coloured red, then sent home by the bin")):
+        path = path_ending(d, "Content_Body/" + name)
+        image = component_of(d, path, "UIImage") if path else None
+        if not image or not image["enabled"] or not (image["sprite"] or "").endswith(name + "_Editable") \
+                or not near(colour_of(image["color"]), want, 1 / 255):
+            out.append(f"{name}, {what}, shows in its strip as {image and {k: image[k] for k in ('enabled', 'sprite', 'color')}}")
+    plain = component_of(strip, path_ending(strip, "Content_Body/Body_3"), "UIImage")
+    if not plain or plain["sprite"] != "Sprites/Items/Character1/Body/Body_3" or colour_of(plain["color"]) != [1.0, 1.0, 1.0]:
+        out.append(f"the never coloured Body_3 shows as {plain}")
+    return out
+
+
 def check_background_kept(r):
     d = r.dump("again.json")
     out = []
@@ -513,11 +531,13 @@ FLOWS = {
     "quit_after_drop": ("Game_Character1", {}, check_quit_after_drop),
     "reward_elsewhere": ("Game_Character1", {}, check_reward_elsewhere),
     "background_kept": ("Game_Character1", {"ints": {"money": 100}}, check_background_kept),
+    "strip_colouring": ("Game_Character1", {"ints": {"money": 100}}, check_strip_colouring),
 }
 # Files a flow's data folder starts with (beside its preferences).
 FILES = {
     "quick_ok": {"Characters/Character1.json": {"list_Clothes": [{"clothName": "Body_1"}]},
                  "Game_Character1/Body/Body_1.json": {"activeObjName": "ImgEditable", "color": BLUE_ON_FILE}},
+    "strip_colouring": {"Game_Character1/Body/Body_2.json": {"activeObjName": "ImgEditable", "color": BLUE_ON_FILE}},
 }
 for lang in LANGUAGES:
     FLOWS["language_" + lang] = ("Map", {"texts": {"languageManual": lang}}, language_check(lang))
