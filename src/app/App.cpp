@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -221,7 +222,10 @@ std::unique_ptr<AppSession> StartApp(int argc, char** argv, int& exitCode) {
     Prefs::Reset();
     const unsigned seed = o.seedSet ? o.seed : FreshSeed();
     Random::Seed(seed);
-    if (o.dev) Log::Info("Random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " plays this run again)");
+    if (o.dev) {
+        const std::string n = std::to_string(seed);
+        Log::Info("Random seed " + n + " (--seed " + n + " plays this run again)");
+    }
 
     if (o.validate) {
         Resources::SetAssetsFolder(FindAssets(o, argv[0]));

@@ -153,8 +153,9 @@ void Character::Restore(const std::function<bool(DecorItem&)>& wearable) {
     const auto record = JsonData::LoadFile<CharacterSavedParams>(_path);
     const std::vector<DragGame_Child*> inScene = FindObjectsOfType<DragGame_Child>();
     for (const ClothItemSavedParams& entry : record.list_Clothes) {
-        const auto found = std::find_if(inScene.begin(), inScene.end(),
-                                        [&](const DragGame_Child* c) { return c->sceneObject().name == entry.clothName; });
+        const auto found = std::find_if(inScene.begin(), inScene.end(), [&](const DragGame_Child* c) {
+            return c->sceneObject().name == entry.clothName;
+        });
         DecorItem* item = found == inScene.end() ? nullptr : Extensions::DecItem(*found);
         // A name listed twice is worn once; an item the scene lacks, or one not allowed, stays off.
         if (!item || std::any_of(list_decorItem.begin(), list_decorItem.end(),

@@ -27,7 +27,10 @@ public:
     template <class V> void Fields(V&) {}
     // Dumps only. The ad subscription tokens and video_ (the SDK's object, one per run) are
     // left out: they say nothing about the game.
-    template <class V> void State(V& v) { v("_lowestPrice", _lowestPrice); }
+    template <class V> void State(V& v) {
+        v("_lowestPrice", _lowestPrice);
+        v("videoReward_", videoReward_);
+    }
 
     static int Money();
     static void AddMoney(int amount);

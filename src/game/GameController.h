@@ -1,8 +1,8 @@
-// GameController: runs a level of a game scene. Puts the saved outfit back on the character,
-// starts the level (timer, state, drag engine, panels), configures the drag engine so that every item fits only the character's slots of its
-// own kind, answers the engine's events with sounds, slot exclusion, sending back locked items
-// and saving the outfit, ends the level when the timer runs out and starts the next one. Presses
-// during a level also reach the bonus target.
+// GameController: runs a level of a game scene. Starts the level (timer, state, drag engine,
+// panels) and puts the saved outfit back on the character, configures the drag engine so that
+// every item fits only the character's slots of its own kind (a locked item, none), answers the
+// engine's events with sounds, slot exclusion and saving the outfit, ends the level when the
+// timer runs out and starts the next one. Presses during a level also reach the bonus target.
 #pragma once
 
 #include <string>
