@@ -381,6 +381,10 @@ def check_restore(r):
     child = component_of(back, "Character1/Body_1", "DragGame_Child")
     if not child or child["currentState"] != 1 or not child["placed"] or child["ieCurrentMover"]:
         out.append(f"the top is not placed as a drop places it: {child and {k: child[k] for k in ('currentState', 'placed', 'ieCurrentMover')}}")
+    strip_image = component_of(back, "Character1/Body_1", "UIImage")
+    sprite = component_of(back, "Character1/Body_1/ImgEditable", "SpriteRenderer")
+    if not strip_image or strip_image["enabled"] or not sprite or not sprite["enabled"]:
+        out.append("the top on the character shows its strip image instead of its scene sprites")
     img = "Character1/Body_1/ImgEditable"
     if not active(back, img) or not near(sprite_colour(back, img), blue, 0.06):
         out.append(f"the top is back as {sprite_colour(back, img) if img in back else None}, not in its blue {blue}")
