@@ -132,17 +132,29 @@ void Character::Load() {
     const auto record = JsonData::LoadFile<CharacterSavedParams>(_path);
     std::vector<std::string> inScene;
     for (const DragGame_Child* c : FindObjectsOfType<DragGame_Child>()) inScene.push_back(c->sceneObject().name);
+    std::vector<std::string> unknown;
     for (const ClothItemSavedParams& entry : record.list_Clothes) {
         if (std::find(inScene.begin(), inScene.end(), entry.clothName) != inScene.end()) continue;
         const auto src = std::find_if(list_SrcClothes.begin(), list_SrcClothes.end(),
                                       [&](const Template* t) { return t->name == entry.clothName; });
-        if (src == list_SrcClothes.end()) continue;
+        if (src == list_SrcClothes.end()) {
+            unknown.push_back(entry.clothName);
+            continue;
+        }
         SceneObject* copy = Instantiate(*src);
         if (!copy) continue;
         // A name listed twice is worn once.
         inScene.push_back(entry.clothName);
         FakeWear(copy->GetComponent<DecorItem>());
     }
+    ReportUnknown(unknown);
+}
+
+void Character::ReportUnknown(const std::vector<std::string>& unknown) {
+    if (!unknown.empty())
+        Log::Error("Character: " + std::to_string(unknown.size()) + " name(s) in the saved outfit " + _path +
+                       " are no item of \"" + name() + "\" and are not worn: " + JsonData::QuoteNames(unknown),
+                   this);
 }
 
 void Character::Restore(const std::function<bool(DecorItem&)>& wearable) {
@@ -152,18 +164,23 @@ void Character::Restore(const std::function<bool(DecorItem&)>& wearable) {
     }
     const auto record = JsonData::LoadFile<CharacterSavedParams>(_path);
     const std::vector<DragGame_Child*> inScene = FindObjectsOfType<DragGame_Child>();
+    std::vector<std::string> unknown;
     for (const ClothItemSavedParams& entry : record.list_Clothes) {
         const auto found = std::find_if(inScene.begin(), inScene.end(), [&](const DragGame_Child* c) {
             return c->sceneObject().name == entry.clothName;
         });
         DecorItem* item = found == inScene.end() ? nullptr : Extensions::DecItem(*found);
-        // A name listed twice is worn once; an item the scene lacks, or one not allowed, stays off.
-        if (!item || std::any_of(list_decorItem.begin(), list_decorItem.end(),
-                                 [item](const Ref<DecorItem>& w) { return w.Get() == item; }))
+        if (!item) {
+            unknown.push_back(entry.clothName);
+            continue;
+        }
+        // A name listed twice is worn once; an item not allowed stays off.
+        if (std::any_of(list_decorItem.begin(), list_decorItem.end(), [item](const Ref<DecorItem>& w) { return w.Get() == item; }))
             continue;
         if (wearable && !wearable(*item)) continue;
         WearAtOnce(*item);
     }
+    ReportUnknown(unknown);
 }
 
 DecorItem* Character::SlotFor(const DecorItem& item) {
