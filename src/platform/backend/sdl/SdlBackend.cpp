@@ -19,6 +19,7 @@
 #include "platform/data/ImageFile.h"
 #include "platform/data/Resources.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Picture.h"
 #include "platform/render/RenderModel.h"
 #include "platform/services/Input.h"
 
@@ -221,6 +222,20 @@ void SdlBackend::Install() {
         Audio::SetDevice(std::make_unique<sdl::SdlAudioDevice>(*mixer_));
         deviceInstalled_ = true;
     }
+    Picture::SetPainter([this](const DrawList& list, int w, int h, std::vector<std::uint8_t>& rgba) {
+        return PaintPicture(list, w, h, rgba);
+    });
+}
+
+bool SdlBackend::PaintPicture(const DrawList& list, int w, int h, std::vector<std::uint8_t>& rgba) {
+    if (!ready_) return false;
+    // A painter of its own, made for the one picture and dropped after it: the frame's painter
+    // keeps the last frame (screenshots are made of it) and its caches stay as the frames use them.
+    sdl::FramePainter painter(std::max(options_.drawThreads, 0));
+    painter.SetFontPath(FontPath());
+    painter.Paint(list, w, h);
+    painter.CopyRgba(rgba);
+    return true;
 }
 
 void SdlBackend::DrawFrame(const DrawList& list) {
@@ -303,6 +318,7 @@ void SdlBackend::RemoveRenderHook() {
 
 void SdlBackend::Shutdown() {
     RemoveRenderHook();
+    if (ready_) Picture::SetPainter(nullptr);
     if (deviceInstalled_) Audio::SetDevice(nullptr);  // the device refers to our mixer
     deviceInstalled_ = false;
     mixer_.reset();
