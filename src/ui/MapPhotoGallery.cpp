@@ -16,25 +16,33 @@ UIImage* PictureOf(SceneObject& frame) {
 }  // namespace
 
 void MapPhotoGallery::OnCreate() {
+    for (const Ref<SceneObject>& frame : frames)
+        if (frame) frame->SetActive(false);
+}
+
+void MapPhotoGallery::OnStart() { StartRoutine(IeLoadThumbnails()); }
+
+// One photo decoded a frame, so entering the map does not stall on a full gallery.
+Routine MapPhotoGallery::IeLoadThumbnails() {
     const std::vector<std::string> latest = PhotoAlbum::Latest(character, static_cast<int>(frames.size()));
     std::size_t shown = 0;
     for (const std::string& path : latest) {
+        if (shown >= frames.size()) break;
         std::unique_ptr<Sprite> thumb = LoadPhotoSprite(path, std::clamp(thumbnailShrink, 1, kMaxShrink));
-        if (!thumb) continue;  // a broken file is skipped, the next photo takes its frame
         SceneObject* frame = frames[shown].Get();
-        if (!frame) continue;
-        if (UIImage* picture = PictureOf(*frame)) picture->sprite = thumb.get();
-        if (UIButton* button = frame->GetComponent<UIButton>()) {
-            const std::size_t index = photos_.size();
-            button->onClick.Add(*this, [this, index] { Open(index); });
+        if (thumb && frame) {  // a broken file is skipped, the next photo takes its frame
+            if (UIImage* picture = PictureOf(*frame)) picture->sprite = thumb.get();
+            if (UIButton* button = frame->GetComponent<UIButton>()) {
+                const std::size_t index = photos_.size();
+                button->onClick.Add(*this, [this, index] { Open(index); });
+            }
+            frame->SetActive(true);
+            photos_.push_back(path);
+            thumbnails_.push_back(std::move(thumb));
+            ++shown;
         }
-        frame->SetActive(true);
-        photos_.push_back(path);
-        thumbnails_.push_back(std::move(thumb));
-        ++shown;
+        co_await NextFrame{};
     }
-    for (std::size_t i = shown; i < frames.size(); ++i)
-        if (frames[i]) frames[i]->SetActive(false);
 }
 
 void MapPhotoGallery::OnDestroy() {

@@ -1,5 +1,6 @@
-// MapPhotoGallery: a character's last photos as small pictures on the map, newest first; a tap
-// on one shows it large in the viewer. Frames without a photo stay hidden.
+// MapPhotoGallery: a character's last photos as small pictures on the map, newest first, one
+// decoded per frame from the scene's start; a tap on one shows it large in the viewer. Frames
+// without a photo stay hidden.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Sprite.h"
+#include "platform/routine/Routine.h"
 #include "platform/ui/UI.h"
 #include "ui/PhotoViewer.h"
 
@@ -31,9 +33,11 @@ public:
     template <class V> void State(V& v) { v("photos", photos_); }
 
     void OnCreate() override;
+    void OnStart() override;
     void OnDestroy() override;
 
 private:
+    dressup::Routine IeLoadThumbnails();
     void Open(std::size_t index);
     std::vector<std::string> photos_;
     std::vector<std::unique_ptr<dressup::Sprite>> thumbnails_;

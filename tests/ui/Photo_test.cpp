@@ -127,7 +127,7 @@ protected:
         g.viewer = viewer;
         g.thumbnailShrink = 4;
         gallery.SetActive(true);
-        Run(1);
+        Run(5);  // one photo a frame
     }
     std::vector<UIImage*> pictures;
     PhotoViewer* viewer = nullptr;

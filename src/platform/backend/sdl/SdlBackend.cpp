@@ -229,13 +229,14 @@ void SdlBackend::Install() {
 }
 
 bool SdlBackend::PaintPicture(const DrawList& list, int w, int h, std::vector<std::uint8_t>& rgba) {
-    if (!ready_) return false;
-    // A painter of its own, made for the one picture and dropped after it: the frame's painter
-    // keeps the last frame (screenshots are made of it) and its caches stay as the frames use them.
-    sdl::FramePainter painter(std::max(options_.drawThreads, 0));
-    painter.SetFontPath(FontPath());
-    painter.Paint(list, w, h);
-    painter.CopyRgba(rgba);
+    if (!ready_ || !painter_) return false;
+    // The frame's painter, with its pictures ready at the sizes the frame draws them. What it
+    // holds afterwards is the picture, not the last frame: a picture is taken during a frame's
+    // updates, and that frame's Render step paints the frame again before anything shows it
+    // (window or screenshot).
+    NoteScene();
+    painter_->Paint(list, w, h);
+    painter_->CopyRgba(rgba);
     return true;
 }
 
