@@ -42,7 +42,3 @@ private:
     std::vector<std::string> photos_;
     std::vector<std::unique_ptr<dressup::Sprite>> thumbnails_;
 };
-
-// A photo file as a sprite, each side `shrink` times smaller; null with a log line when the
-// file cannot be read as a picture.
-std::unique_ptr<dressup::Sprite> LoadPhotoSprite(const std::string& path, int shrink);

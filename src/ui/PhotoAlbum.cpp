@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/data/Files.h"
@@ -26,16 +27,16 @@ bool EndsWith(const std::string& s, const std::string& end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-// "_2" sorts after the plain name ('.' < '_'), so a name's own order is the time order as long
-// as one second holds fewer than ten photos; the number itself decides past that.
-int SuffixNumber(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    const std::size_t bar = name.rfind('_', dot);
-    if (bar == std::string::npos || dot == std::string::npos || dot - bar > 4) return 1;
-    const std::string digits = name.substr(bar + 1, dot - bar - 1);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return 1;
-    return std::stoi(digits);
+// A photo's place in time: its stamp, then its number within that second (1 for the first, so
+// "_10" comes after "_9" and "_2" after the plain name).
+std::pair<std::string, int> TimeKey(const std::string& path) {
+    const std::string name = Files::FileNameOf(path);
+    const std::string stem = name.substr(0, name.size() - 4);  // without ".png"
+    const std::size_t bar = stem.rfind('_');
+    const std::string tail = bar == std::string::npos ? std::string() : stem.substr(bar + 1);
+    if (tail.empty() || tail.size() > 4 || !std::all_of(tail.begin(), tail.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {stem, 1};  // the time's own "HH-MM-SS" is not a number
+    return {stem.substr(0, bar), std::stoi(tail)};
 }
 
 }  // namespace
@@ -77,15 +78,8 @@ std::vector<std::string> Latest(const std::string& character, int count) {
         const std::string name = Files::FileNameOf(path);
         if (name.compare(0, prefix.size(), prefix) == 0 && EndsWith(name, ".png")) out.push_back(path);
     }
-    std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
-        const std::string sa = Files::FileNameOf(a), sb = Files::FileNameOf(b);
-        // The stamp (up to the suffix) first, then the suffix's number.
-        const std::string ka = sa.substr(0, std::min(sa.find('.'), sa.size())), kb = sb.substr(0, std::min(sb.find('.'), sb.size()));
-        const int na = SuffixNumber(sa), nb = SuffixNumber(sb);
-        const std::string ba = na > 1 ? ka.substr(0, ka.rfind('_')) : ka, bb = nb > 1 ? kb.substr(0, kb.rfind('_')) : kb;
-        if (ba != bb) return ba > bb;
-        return na > nb;
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const std::string& a, const std::string& b) { return TimeKey(a) > TimeKey(b); });
     if (static_cast<int>(out.size()) > count) out.resize(static_cast<std::size_t>(std::max(count, 0)));
     return out;
 }

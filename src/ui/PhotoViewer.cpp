@@ -6,8 +6,6 @@
 
 using namespace dressup;
 
-// A photo file as a sprite, each side `shrink` times smaller; null with a log line when the
-// file cannot be read as a picture.
 std::unique_ptr<Sprite> LoadPhotoSprite(const std::string& path, int shrink) {
     const auto bytes = Files::ReadAllBytes(path);
     if (!bytes) {

@@ -33,3 +33,7 @@ private:
     std::unique_ptr<dressup::Sprite> sprite_;
     std::string shown_;
 };
+
+// A photo file as a sprite, each side `shrink` times smaller; null with a log line when the
+// file cannot be read as a picture.
+std::unique_ptr<dressup::Sprite> LoadPhotoSprite(const std::string& path, int shrink);

@@ -15,8 +15,6 @@ Painter& Installed() {
 
 void SetPainter(Painter painter) { Installed() = std::move(painter); }
 
-bool HasPainter() { return static_cast<bool>(Installed()); }
-
 bool WorldWithout(const std::string& belowLayer, std::vector<std::uint8_t>& rgba, int& width, int& height) {
     width = Screen::width();
     height = Screen::height();

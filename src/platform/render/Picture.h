@@ -18,7 +18,6 @@ using Painter = std::function<bool(const DrawList& list, int width, int height, 
 
 // Installed by a back end that draws (none: pictures are refused).
 void SetPainter(Painter painter);
-bool HasPainter();
 // The main camera's view of the sorting layers below `belowLayer` at the screen's size, without
 // the overlay canvases (RenderModel::BuildView), painted into `rgba`; false with a log line when
 // this run draws nothing.

@@ -12,7 +12,7 @@
 //       frame; the window shows it through one streaming texture (SDL_Renderer, vsync), so what
 //       the player sees is exactly what offscreen frames and screenshots show
 //   [x] Screenshot(path): PNG of the last frame drawn
-//   [x] Picture's painter (photos of the world without the interface), on a painter of its own
+//   [x] Picture's painter (photos of the world without the interface), on the frame's painter
 //   [x] textures converted once per Texture::id(); steady-size images resampled once; a warm
 //       frame allocates nothing; a scene change frees the pictures neither the new scene nor
 //       the one left uses
