@@ -51,7 +51,7 @@ std::string FreeName(const std::string& folder, const std::string& character, co
 std::string Take(const std::string& character) {
     std::vector<std::uint8_t> rgba;
     int width = 0, height = 0;
-    if (!Picture::WorldWithout(kInterfaceLayer, rgba, width, height)) return {};
+    if (!Picture::WorldWithout(kFirstLayerLeftOut, rgba, width, height)) return {};
     std::string error;
     const std::vector<std::uint8_t> png = EncodePng(rgba.data(), width, height, error);
     if (png.empty()) {

@@ -9,8 +9,9 @@
 namespace PhotoAlbum {
 
 inline constexpr const char* kFolder = "Photos";
-// Everything of the interface is drawn on this sorting layer or above it; a photo leaves it out.
-inline constexpr const char* kInterfaceLayer = "UI";
+// A photo keeps the layers below this one: the background, the character and its clothes. From
+// it up come the bonus target (Items), what is being dragged (Drag, Top) and the interface (UI).
+inline constexpr const char* kFirstLayerLeftOut = "Items";
 
 // The file name a photo of `character` taken at `stamp` ("YYYY-MM-DD_HH-MM-SS") gets in
 // `folder`: the first of "<character>_<stamp>.png", "..._2.png", ... not yet there.

@@ -125,6 +125,13 @@ def check_photo(folder):
             out.append(f"the photo is like the frame where the {what} is ({diff(box):.1f})")
 
     flash = dump(folder, "flash.json")
+    # The bonus target is no part of the photo either (the dump is two frames later: it has moved
+    # a few pixels at most).
+    at = flash["BonusTarget"]["worldPosition"]
+    cx, cy = 640 + at["x"] * 100, 360 - at["y"] * 100
+    bonus = (int(cx - 30), int(cy - 30), int(cx + 30), int(cy + 30))
+    if diff(bonus) < 25:
+        out.append(f"the bonus target is in the photo at {bonus} ({diff(bonus):.1f})")
     if not active(flash, "ModalCanvas/PhotoFlash"):
         out.append("no flash after the photo")
     if "__SOUND[shutter]" not in sounds(flash):
