@@ -27,7 +27,6 @@ std::unique_ptr<Sprite> LoadPhotoSprite(const std::string& path, int shrink) {
 void PhotoViewer::OnCreate() {
     if (UIButton* own = GetComponent<UIButton>()) own->onClick.Add(*this, [this] { Close(); });
     if (closeButton) closeButton->onClick.Add(*this, [this] { Close(); });
-    sceneObject().SetActive(false);
 }
 
 void PhotoViewer::OnDestroy() {

@@ -1,5 +1,5 @@
-// PhotoViewer: one photo shown large over the map. A tap anywhere on it (or on its close button)
-// closes it. It owns the picture it shows.
+// PhotoViewer: one photo shown large over the map, on an object hidden until Show. A tap anywhere
+// on it (or on its close button) closes it. It owns the picture it shows.
 #pragma once
 
 #include <memory>

@@ -111,6 +111,7 @@ protected:
         large.raycastTarget = false;
         viewer = &dim.sceneObject().AddComponent<PhotoViewer>();
         viewer->image = &large;
+        dim.sceneObject().SetActive(false);  // as the map has it: hidden until a photo is tapped
         SceneObject& gallery = MakeRect("Gallery_Character1", canvas.transform(), {200, 400}, {-500, 0}).sceneObject();
         gallery.SetActive(false);
         std::vector<Ref<SceneObject>> frames;

@@ -500,7 +500,7 @@ def photo_viewer():
              closeButton="MapCanvas/PhotoViewer/PhotoViewerFrame/ButtonPhotoClose")], [
         obj("PhotoViewerFrame", (0, 0, 0), [rect((920, 530)), image("Sprites/UI/Photo_Frame", preserve=False, raycast=False)], [
             obj("PhotoLarge", (0, 0, 0), [rect((880, 495)), image(raycast=False, preserve=False)]),
-            button("ButtonPhotoClose", "ButtonBase", "Button_Close", (62, 70), (450, 255))])])
+            button("ButtonPhotoClose", "ButtonBase", "Button_Close", (62, 70), (450, 255))])], active=False)
 
 
 def sound_settings():
