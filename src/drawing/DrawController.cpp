@@ -11,6 +11,9 @@
 #include "ui/ButtonDraw.h"
 #include "ui/ButtonDrawCancel.h"
 #include "ui/ButtonDrawOK.h"
+#include "ui/ButtonMenu.h"
+#include "ui/ButtonShowBackgrounds.h"
+#include "ui/ButtonTrash.h"
 #include "ui/PanelAlignController.h"
 
 using namespace dressup;
@@ -78,13 +81,12 @@ void DrawController::ButtonDraw_OnDrawBegin(ButtonDraw*) {
 
 void DrawController::ListenToTopBar() {
     StopListeningToTopBar();
-    const std::string topBar = PanelTypeName(PanelType::MainPanel);
+    // The buttons that leave the mode: for the map, the bin and the background panel. The camera
+    // and the coin offer leave it open beneath them.
     for (ButtonBase* button : FindObjectsOfType<ButtonBase>()) {
-        if (dynamic_cast<ButtonDraw*>(button)) continue;
-        bool onTopBar = false;
-        for (const Transform* t = button->transform().parent(); t && !onTopBar; t = t->parent())
-            onTopBar = t->sceneObject().name == topBar;
-        if (!onTopBar) continue;
+        if (!dynamic_cast<ButtonMenu*>(button) && !dynamic_cast<ButtonTrash*>(button) &&
+            !dynamic_cast<ButtonShowBackgrounds*>(button))
+            continue;
         // Before the button's own action: the item has its stored look back when, say, the bin
         // sends it home.
         const int token = button->OnButtonClick.Add(*this, [this](ButtonBase&) { Cancel(); });
