@@ -17,6 +17,7 @@
 #include "ui/ButtonBase.h"
 #include "ui/ButtonDrawOK.h"
 #include "ui/ButtonShowBackgrounds.h"
+#include "ui/ButtonTrash.h"
 
 using namespace dressup;
 using namespace dressup::test;
@@ -235,6 +236,17 @@ TEST_F(DrawingTest, ATopBarButtonThatLeavesTheDrawingModeCancelsItFirst) {
     ClickScreen(kRedAt);
     ClickScreen(kOkAt);
     ClickScreen(kShowBackgroundsAt);
+    EXPECT_EQ(dress->drawableItemParams.color, kRed);
+    EXPECT_EQ(JsonData::LoadFile<DrawableItemParams>(FileOf("BodyDress_1")).color, kRed);
+
+    // The bin: the item goes home in its stored look.
+    constexpr Vector2 kTrashAt{500, 250};
+    MakeButton<ButtonTrash>("ButtonTrash", kTrashAt);
+    ClickScreen(kDrawAt);
+    ClickScreen(kBlueAt);
+    ClickScreen(kTrashAt);
+    EXPECT_FALSE(Shown(*colors));
+    EXPECT_TRUE(character->list_decorItem.empty());
     EXPECT_EQ(dress->drawableItemParams.color, kRed);
     EXPECT_EQ(JsonData::LoadFile<DrawableItemParams>(FileOf("BodyDress_1")).color, kRed);
 }
