@@ -267,7 +267,9 @@ def check_trash(r):
         out.append(f"the character's worn list after the trash button is {worn}")
     if r.file("Characters/Character1.json") is None or r.outfit():
         out.append(f"the emptied outfit was not saved: {r.file('Characters/Character1.json')}")
-    on_map = [p for p in m if p.startswith("Character1/") and (p.count("/") > 1 or "/Slot_" not in "/" + p)]
+    # Below the character on the map: its slots and its own shut eyes (the blink), nothing worn.
+    on_map = [p for p in m if p.startswith("Character1/") and p != "Character1/Eyes_Closed" and
+              not p.startswith("Character1/Eyes_Closed/") and (p.count("/") > 1 or "/Slot_" not in "/" + p)]
     if scene_of(m) != "Map" or on_map:
         out.append(f"the map shows {on_map} on Character1 after the bin")
     return out
@@ -478,6 +480,9 @@ def check_feedback(r):
         alpha = sprite_colour(tap, "2D_PickItem_02/Sparkle", ("a",))
         if sparkle["scale"]["x"] > 0.2 or alpha != [0.0]:
             out.append(f"the bonus tap's twinkle did not shrink and fade (scale {sparkle['scale']}, alpha {alpha})")
+    return out
+
+
 # ---------------------------------------------------------------- what a child makes stays
 
 BLUE_ON_FILE = {"r": 0.240, "g": 0.436, "b": 0.851, "a": 1.0}
