@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Prefs::GetInt("money") != money / 2) fuzz::Fail("the saved coin balance reads back different");
     const std::string second = SavedText(path);
     if (first != second) fuzz::Fail("the saved preferences read back different:\n" + first + "\n---\n" + second);
-    Prefs::Reset();
+    Engine::Reset();
     fuzz::EmptyFolder(folder);
     return 0;
 }

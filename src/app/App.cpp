@@ -201,7 +201,6 @@ std::unique_ptr<AppSession> StartApp(int argc, char** argv, int& exitCode) {
     }
 
     if (!o.dataDir.empty()) DataFolder::SetOverride(o.dataDir);
-    Prefs::Reset();
     if (o.seedSet) Random::Seed(o.seed);
 
     if (o.validate) {

@@ -91,7 +91,6 @@ int Check(const std::string& dir) {
                           "/Game_Character1/Body/Body_2.json.corrupt"})
         if (Files::FileExists(dir + f)) fail(std::string(f) + " was set aside: a save was torn");
     if (Log::Count(LogLevel::Error, "") > 0) fail("the game logged an error reading the files back");
-    Prefs::Reset();
     std::printf("%d\n", next);
     return bad ? 1 : 0;
 }

@@ -23,7 +23,6 @@ class EconomyTest : public GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        TextTranslator::ResetClassState();
         Prefs::SetString("languageManual", "English");
         Ads::Settings s;
         s.appId = "ca-app-pub-0000000000000000~0000000000";
@@ -45,7 +44,6 @@ protected:
     }
     void TearDown() override {
         StaticParams::SetDeveloperOption(false);
-        TextTranslator::ResetClassState();
         GameSceneTest::TearDown();
     }
 

@@ -25,13 +25,12 @@ struct Store {
     bool commitFailed = false;
     std::string folder;
     std::map<std::string, std::variant<int, std::string>> values;
-    std::uint64_t hookedEngine = 0;  // Engine::instanceId() the commit hooks were added to
+    bool hooked = false;  // the commit hooks are in this engine
+    // A fresh run (Engine::Reset) commits what the old one left pending, as its quit would have.
+    ~Store();
 };
 
-Store& S() {
-    static Store s;
-    return s;
-}
+Store& S() { return Engine::ModuleState<Store>(); }
 
 Store& Loaded() {
     Store& s = S();
@@ -72,11 +71,37 @@ std::string CopyAside(const std::string& path, const std::string& text, bool wri
 }
 
 void EnsureHooks(Store& s) {
+    if (s.hooked) return;
+    s.hooked = true;
     Engine& e = Engine::Get();
-    if (s.hookedEngine == e.instanceId()) return;
-    s.hookedEngine = e.instanceId();
     e.AddFrameHook(FramePhase::SceneLoad, [] { Prefs::Commit(); });
     e.AddFrameHook(FramePhase::Quit, [] { Prefs::Commit(); });
+}
+
+bool SaveStore(Store& s) {
+    // Sorted map: keys come out in a stable order and each insert is not a linear search.
+    nlohmann::json doc = {{"ints", nlohmann::json::object()}, {"texts", nlohmann::json::object()}};
+    for (const auto& [key, value] : s.values) {
+        if (const int* i = std::get_if<int>(&value)) doc["ints"][key] = *i;
+        else doc["texts"][key] = std::get<std::string>(value);
+    }
+    if (!Files::CreateFolder(s.folder)) return false;
+    if (!DataFolder::Claim(s.folder)) {
+        s.dirty = false;  // said once when the folder was refused; this run does not save
+        return false;
+    }
+    // Text that is not UTF-8 (Latin-1 from some caller) is written with replacement characters
+    // rather than losing the whole file.
+    if (!Files::WriteAllText(PathIn(s.folder),
+                             doc.dump(4, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"))
+        return false;
+    s.dirty = false;
+    s.commitFailed = false;
+    return true;
+}
+
+Store::~Store() {
+    if (loaded && dirty && !commitFailed) SaveStore(*this);
 }
 
 void Changed(Store& s) {
@@ -145,16 +170,6 @@ void Prefs::Load(const std::string& folder) {
     }
 }
 
-void Prefs::Reset() {
-    Store& s = S();
-    if (s.loaded) Commit();
-    s.values.clear();
-    s.folder.clear();
-    s.loaded = false;
-    s.dirty = false;
-    s.commitFailed = false;
-}
-
 bool Prefs::Commit() {
     Store& s = S();
     if (!s.loaded || !s.dirty) return true;
@@ -170,28 +185,7 @@ void Prefs::Install() { EnsureHooks(S()); }
 
 std::string Prefs::FilePath() { return PathIn(Loaded().folder); }
 
-bool Prefs::Save() {
-    Store& s = Loaded();
-    // Sorted map: keys come out in a stable order and each insert is not a linear search.
-    nlohmann::json doc = {{"ints", nlohmann::json::object()}, {"texts", nlohmann::json::object()}};
-    for (const auto& [key, value] : s.values) {
-        if (const int* i = std::get_if<int>(&value)) doc["ints"][key] = *i;
-        else doc["texts"][key] = std::get<std::string>(value);
-    }
-    if (!Files::CreateFolder(s.folder)) return false;
-    if (!DataFolder::Claim(s.folder)) {
-        s.dirty = false;  // said once when the folder was refused; this run does not save
-        return false;
-    }
-    // Text that is not UTF-8 (Latin-1 from some caller) is written with replacement characters
-    // rather than losing the whole file.
-    if (!Files::WriteAllText(PathIn(s.folder),
-                             doc.dump(4, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"))
-        return false;
-    s.dirty = false;
-    s.commitFailed = false;
-    return true;
-}
+bool Prefs::Save() { return SaveStore(Loaded()); }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {
     const Store& s = Loaded();

@@ -38,6 +38,9 @@ public:
     // also adds them, so a store used without the platform still commits).
     static void Install();
 
+    // The store belongs to the engine: a fresh one (Engine::Reset) commits the old store's
+    // pending changes and loads from DataFolder::Path() on first use.
+    //
     // Loads the store of `folder` (replacing what is in memory, after committing its pending
     // changes). A missing file is an empty store. An unreadable or corrupted one is an empty
     // store too, with one error line naming the file, which is kept aside under a name of its
@@ -45,9 +48,6 @@ public:
     // type are skipped, a copy of the file as it was is kept the same way ("prefs.json.skipped").
     // While another running copy holds the folder, the store is read but never written.
     static void Load(const std::string& folder);
-    // Commits pending changes, then forgets the store; the next use loads it from
-    // DataFolder::Path() (after a folder change).
-    static void Reset();
     // Full path of the file in use (loads the store first).
     static std::string FilePath();
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
 namespace dressup::Aim {
@@ -12,14 +13,13 @@ struct Entry {
     Provider provider;
     std::string key;  // empty: added without a key
 };
-std::vector<Entry>& List() {
-    static std::vector<Entry> l;
-    return l;
-}
-WorldToScreenFn& Converter() {
-    static WorldToScreenFn fn;
-    return fn;
-}
+// The render, physics and UI modules install theirs into every engine.
+struct AimState {
+    std::vector<Entry> list;
+    WorldToScreenFn converter;
+};
+std::vector<Entry>& List() { return Engine::ModuleState<AimState>().list; }
+WorldToScreenFn& Converter() { return Engine::ModuleState<AimState>().converter; }
 
 void Insert(int priority, Provider provider, std::string key) {
     auto& l = List();

@@ -18,16 +18,13 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         savedAssets_ = Resources::AssetsFolder();
-        Resources::Clear();
         Resources::SetAssetsFolder(std::string(DRESSUP_TEST_FIXTURES) + "/render");
-        ProjectSettings::Reload();
         RegisterPlatformTypes();
         InstallPlatform();
         Screen::SetSize(800, 600);
     }
     void TearDown() override {
         EngineTest::TearDown();
-        Resources::Clear();
         Resources::SetAssetsFolder(savedAssets_);
     }
 
