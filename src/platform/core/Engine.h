@@ -76,7 +76,7 @@ public:
     void Step(float dt);
     int frameCount() const { return frameCount_; }
     // Unique for every engine of the process (a Reset makes a new one, often at the same
-    // address): modules that install hooks once per engine compare this, not the address.
+    // address): what outlives engines (a back end) compares this, not the address.
     std::uint64_t instanceId() const { return instanceId_; }
     // Runs OnQuit on every component, then the Quit hooks. Called once by the back end.
     void Quit();
