@@ -14,7 +14,7 @@
 #include "platform/services/Ads.h"
 #include "services/ManagerGoogle.h"
 #include "support/GameSceneSupport.h"
-#include "toolkit/DevOption.h"
+#include "toolkit/DeveloperOption.h"
 #include "ui/PanelRewardedVideo.h"
 
 namespace dressup::test {
@@ -43,7 +43,7 @@ protected:
         money = &caption.AddComponent<TextMoney>();
     }
     void TearDown() override {
-        StaticParams::SetDeveloperOption(false);
+        DeveloperOption::Set(false);
         GameSceneTest::TearDown();
     }
 
