@@ -12,7 +12,7 @@
 #include "platform/render/ProjectSettings.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/Renderers.h"
-#include "platform/services/Aim.h"
+#include "platform/services/PressPoint.h"
 
 namespace dressup {
 namespace {
@@ -301,13 +301,20 @@ std::optional<Vector2> AimAtRenderers(const SceneObject& obj) {
 }  // namespace
 
 void InstallRender() {
-    Aim::AddProvider(1, AimAtRenderers);
+    PressPoint::AddProvider(1, AimAtRenderers);
+    PressPoint::SetScreenSize([] { return Vector2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; });
     // Scripted presses and collider aims go through the main camera.
-    Aim::SetWorldToScreen([](Vector3 world) -> std::optional<Vector2> {
+    PressPoint::SetWorldToScreen([](Vector3 world) -> std::optional<Vector2> {
         Camera* cam = Camera::main();
         if (!cam) return std::nullopt;
         const Vector3 s = cam->WorldToScreenPoint(world);
         return Vector2{s.x, s.y};
+    });
+    PressPoint::SetScreenToWorld([](Vector2 screen) -> std::optional<Vector2> {
+        Camera* cam = Camera::main();
+        if (!cam) return std::nullopt;
+        const Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+        return Vector2{w.x, w.y};
     });
 }
 
