@@ -7,7 +7,6 @@
 
 namespace dressup {
 namespace {
-Engine* g_engine = nullptr;
 std::uint64_t g_engineCount = 0;
 
 // Function-local: class-level state declares its hook from static initialisers of other files.
@@ -46,22 +45,22 @@ Engine::~Engine() {
     }
 }
 
-Engine& Engine::Get() {
-    if (!g_engine) g_engine = new Engine();
-    return *g_engine;
+Engine& Engine::Create() {
+    current_ = new Engine();
+    return *current_;
 }
 
 void Engine::Reset() {
-    if (g_engine) {
-        Engine& e = *g_engine;
+    if (current_) {
+        Engine& e = *current_;
         // Tear down as a scene unload would: hooks first, then free.
         for (SceneObject* root : e.persistent_->roots()) e.DestroyObjectNow(*root);
         for (SceneObject* root : e.active_->roots()) e.DestroyObjectNow(*root);
         e.FreeDestroyed();
-        delete g_engine;
-        g_engine = nullptr;
+        delete current_;
+        current_ = nullptr;
     }
-    g_engine = new Engine();
+    current_ = new Engine();
     Log::ClearHistory();
     for (const auto& reset : ClassStateResets()) reset();
 }

@@ -33,7 +33,8 @@ enum class FramePhase { Input, Collisions, Render, EndOfFrame, SceneLoad, Quit }
 
 class Engine {
 public:
-    static Engine& Get();
+    // Inline: every module state, time and object lookup starts here, many times a frame.
+    static Engine& Get() { return current_ ? *current_ : Create(); }
     // Frees every object, scene and module state and starts a fresh run: the one call a test
     // or a new headless run needs. Class-level state declared by a ResetHook is cleared after
     // the new engine exists.
@@ -162,6 +163,8 @@ private:
     template <class T> struct StateOf final : StateBox {
         T value;
     };
+    static inline Engine* current_ = nullptr;
+    static Engine& Create();
     static std::size_t NewStateSlot();
     template <class T> static std::size_t StateSlot() {
         static const std::size_t slot = NewStateSlot();  // the type's index; no state of its own
