@@ -51,6 +51,8 @@ Engine& Engine::Create() {
 }
 
 void Engine::Reset() {
+    // Cleared first: what the old run says as it goes (a last save that failed) stays readable.
+    Log::ClearHistory();
     if (current_) {
         Engine& e = *current_;
         // Tear down as a scene unload would: hooks first, then free.
@@ -61,7 +63,6 @@ void Engine::Reset() {
         current_ = nullptr;
     }
     current_ = new Engine();
-    Log::ClearHistory();
     for (const auto& reset : ClassStateResets()) reset();
 }
 

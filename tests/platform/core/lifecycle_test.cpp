@@ -318,12 +318,17 @@ struct Tally {
     int count = 0;
 };
 
+// Says something as the run goes, as a last save that fails would.
+class LastWords : public Component {
+    void OnDestroy() override { Log::Error("said as the run goes"); }
+};
+
 TEST_F(LifecycleTest, OneResetStartsEveryKindOfStateAfresh) {
     static Wardrobe shared;
     Wardrobe::instance = &shared;
     Wardrobe::opened = 3;
     Engine::ModuleState<Tally>().count = 5;
-    engine().CreateObject("leftover");
+    engine().CreateObject("leftover").AddComponent<LastWords>();
     Log::Info("from the old run");
     const int resetsBefore = Wardrobe::resets;
     Engine::Reset();
@@ -333,6 +338,7 @@ TEST_F(LifecycleTest, OneResetStartsEveryKindOfStateAfresh) {
     EXPECT_EQ(Engine::ModuleState<Tally>().count, 0);
     EXPECT_TRUE(Engine::Get().allObjects().empty());
     EXPECT_EQ(Log::Count(LogLevel::Info, "from the old run"), 0);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "said as the run goes"), 1) << "what the teardown said stays readable";
     ++Engine::ModuleState<Tally>().count;
     EXPECT_EQ(Engine::ModuleState<Tally>().count, 1) << "the same state for the engine's whole run";
 }

@@ -31,6 +31,7 @@ TEST_F(PrefsTest, ValuesSurviveARestart) {
     Prefs::SetString("greeting", "Привет, \"мир\"\n");
     Prefs::SetInt("negative", -5);
 
+    EXPECT_EQ(Errors(), 0) << "before the restart";
     Engine::Reset();  // a restart
     Prefs::Load(store);
     EXPECT_EQ(Prefs::GetInt("money"), 120);
@@ -284,6 +285,7 @@ TEST_F(PrefsTest, TextThatIsNotUtf8IsSavedWithReplacementCharacters) {
     Prefs::SetString("caf\xe9", "ok");
     EXPECT_EQ(Prefs::GetString("name"), "Ren\xe9" "e");  // memory keeps what was given
     Run();
+    EXPECT_EQ(Errors(), 0) << "before the restart";
     Engine::Reset();  // a restart
     Prefs::Load(store);
     EXPECT_EQ(Prefs::GetInt("money"), 9);
