@@ -120,10 +120,6 @@ TEST_F(DrawOrder, TextMeshesSortWithSprites) {
 
 class DrawSources : public RenderTest {
 protected:
-    void TearDown() override {
-        RenderModel::SetDrawSource("test", {});
-        RenderTest::TearDown();
-    }
     void InstallBatches(std::vector<DrawBatch> batches) {
         DrawSource s;
         s.collect = [batches](std::vector<DrawBatch>& out) { out.insert(out.end(), batches.begin(), batches.end()); };

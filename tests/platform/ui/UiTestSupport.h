@@ -17,10 +17,6 @@ public:
         InstallPlatform();
         Screen::SetSize(1280, 720);
     }
-    void TearDown() override {
-        Screen::SetSize(1280, 720);
-        EngineTest::TearDown();
-    }
 
     Canvas& MakeCanvas(const std::string& name, int order = 0, bool raycaster = true) {
         SceneObject& o = engine().CreateObject(name);
