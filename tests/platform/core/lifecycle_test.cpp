@@ -345,14 +345,16 @@ TEST_F(LifecycleTest, OneResetStartsEveryKindOfStateAfresh) {
 
 // A module state whose destructor reaches for another module's: it finds one, never a freed one.
 struct Farewell {
-    ~Farewell() { ++Engine::ModuleState<Tally>().count; }
+    static inline int seen = -1;
+    ~Farewell() { seen = ++Engine::ModuleState<Tally>().count; }
 };
 
 TEST_F(LifecycleTest, ModuleStatesMayReachEachOtherAsTheEngineGoes) {
     Engine::ModuleState<Farewell>();
-    Engine::ModuleState<Tally>();  // freed first: the farewell finds it gone and gets a new one
+    Engine::ModuleState<Tally>().count = 5;  // made later, so freed first
     Engine::Reset();
-    EXPECT_EQ(Engine::ModuleState<Tally>().count, 0);
+    EXPECT_EQ(Farewell::seen, 1) << "the farewell got a new tally, not the freed one";
+    EXPECT_EQ(Engine::ModuleState<Tally>().count, 0) << "and the fresh engine has its own";
 }
 
 TEST(RandomTest, RangesStayInsideAndReachTheirEnds) {
