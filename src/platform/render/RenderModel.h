@@ -50,8 +50,8 @@ namespace RenderModel {
 const DrawList& CurrentDrawList();
 // Builds the list now (tests and benchmarks).
 void Build();
-// Installs or replaces the source under `key` (an empty source removes it). Sources outlive
-// Engine::Reset; installing under the same key again replaces, so repeated installs are safe.
+// Installs or replaces the source under `key` (an empty source removes it). Sources belong to
+// the engine (a fresh one has none); installing under the same key again replaces.
 void SetDrawSource(const std::string& key, DrawSource source);
 // The enabled renderers and masks right now (unordered), for modules that query them.
 const std::vector<Renderer*>& ActiveRenderers();
