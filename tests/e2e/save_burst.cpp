@@ -147,7 +147,6 @@ int Check(const std::string& dir) {
             fail(photo + " is no whole photo");
     }
     if (Log::Count(LogLevel::Error, "") > 0) fail("the game logged an error reading the files back");
-    Prefs::Reset();
     std::printf("%d\n", next);
     return bad ? 1 : 0;
 }

@@ -14,7 +14,7 @@
 
 namespace dressup {
 
-void RegisterLevelsTypes() {
+void RegisterGameFolderTypes() {
     ComponentRegistry::Register<GameController>("GameController");
     ComponentRegistry::Register<MapController>("MapController");
     ComponentRegistry::Register<MapButtonPlay>("MapButtonPlay");
