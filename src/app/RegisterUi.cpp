@@ -17,6 +17,7 @@
 #include "ui/ButtonNextLevel.h"
 #include "ui/ButtonShowBackgrounds.h"
 #include "ui/ButtonTrash.h"
+#include "ui/ButtonUndo.h"
 #include "ui/ButtonWatchRewardedVideo.h"
 #include "ui/PanelLevelCompleted.h"
 #include "ui/PanelRewardedVideo.h"
@@ -35,6 +36,7 @@ void RegisterUiTypes() {
     ComponentRegistry::Register<ButtonMenu>("ButtonMenu");
     ComponentRegistry::Register<ButtonNextLevel>("ButtonNextLevel");
     ComponentRegistry::Register<ButtonTrash>("ButtonTrash");
+    ComponentRegistry::Register<ButtonUndo>("ButtonUndo");
     ComponentRegistry::Register<ButtonShowBackgrounds>("ButtonShowBackgrounds");
     ComponentRegistry::Register<ButtonDecTypeSelect>("ButtonDecTypeSelect");
     ComponentRegistry::Register<ButtonBackground>("ButtonBackground");

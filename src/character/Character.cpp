@@ -122,6 +122,7 @@ void Character::Save() {
     for (const Ref<DecorItem>& item : list_decorItem)
         if (const DecorItem* i = item.Get()) record.list_Clothes.push_back({i->sceneObject().name});
     JsonData::Save(_path, record);
+    OnSaved.Invoke(*this);
 }
 
 void Character::Load() {
@@ -161,17 +162,46 @@ void Character::Restore(const std::function<bool(DecorItem&)>& wearable) {
     const auto record = JsonData::LoadFile<CharacterSavedParams>(_path);
     const std::vector<DragGame_Child*> inScene = FindObjectsOfType<DragGame_Child>();
     for (const ClothItemSavedParams& entry : record.list_Clothes) {
-        const auto found = std::find_if(inScene.begin(), inScene.end(), [&](const DragGame_Child* c) {
-            return c->sceneObject().name == entry.clothName;
-        });
-        DecorItem* item = found == inScene.end() ? nullptr : Extensions::DecItem(*found);
+        DecorItem* item = ItemInScene(inScene, entry.clothName);
         // A name listed twice is worn once; an item the scene lacks, or one not allowed, stays off.
-        if (!item || std::any_of(list_decorItem.begin(), list_decorItem.end(),
-                                 [item](const Ref<DecorItem>& w) { return w.Get() == item; }))
-            continue;
+        if (!item || Wears(item)) continue;
         if (wearable && !wearable(*item)) continue;
         WearAtOnce(*item);
     }
+}
+
+void Character::Dress(const std::vector<std::string>& names) {
+    const auto named = [&names](const DecorItem* item) {
+        return std::find(names.begin(), names.end(), item->sceneObject().name) != names.end();
+    };
+    const std::vector<Ref<DecorItem>> worn = list_decorItem;
+    for (const Ref<DecorItem>& w : worn) {
+        DecorItem* item = w.Get();
+        if (!item || named(item)) continue;
+        SendHome(*item);
+        RemoveItem(item);
+    }
+    const std::vector<DragGame_Child*> inScene = FindObjectsOfType<DragGame_Child>();
+    std::vector<Ref<DecorItem>> ordered;
+    for (const std::string& name : names) {
+        DecorItem* item = ItemInScene(inScene, name);
+        if (!item) continue;
+        if (!Wears(item)) WearAtOnce(*item);
+        const bool twice = std::any_of(ordered.begin(), ordered.end(), [item](const Ref<DecorItem>& o) { return o.Get() == item; });
+        if (Wears(item) && !twice) ordered.emplace_back(item);
+    }
+    // The order received matters: the last item is the one the pencil colours.
+    list_decorItem = std::move(ordered);
+    Save();
+}
+
+DecorItem* Character::ItemInScene(const std::vector<DragGame_Child*>& inScene, const std::string& name) {
+    const auto found = std::find_if(inScene.begin(), inScene.end(), [&](const DragGame_Child* c) { return c->sceneObject().name == name; });
+    return found == inScene.end() ? nullptr : Extensions::DecItem(*found);
+}
+
+bool Character::Wears(const DecorItem* item) const {
+    return std::any_of(list_decorItem.begin(), list_decorItem.end(), [item](const Ref<DecorItem>& w) { return w.Get() == item; });
 }
 
 DecorItem* Character::SlotFor(const DecorItem& item) {

@@ -3,6 +3,8 @@
 #include "drawing/DrawableItem.h"
 #include "game/GameController.h"
 #include "game/PanelType.h"
+#include "game/UndoHistory.h"
+#include "character/JsonData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "toolkit/Extensions.h"
@@ -106,7 +108,19 @@ void DrawController::ButtonColor_OnColorSelected(Color color, ButtonColor* penci
 
 void DrawController::ButtonDrawOK_OnDrawOK(ButtonDrawOK*) {
     StopListeningToTopBar();
-    if (DrawableItem* item = LastDrawableItem()) item->Save();
+    if (DrawableItem* item = LastDrawableItem()) {
+        // The look stored before (a plain one when none was): undo stores it again.
+        const auto before = JsonData::LoadFile<DrawableItemParams>(item->path());
+        item->Save();
+        const DrawableItemParams& after = item->drawableItemParams;
+        const bool changed = before.activeObjName != after.activeObjName || !(before.color == after.color);
+        if (UndoHistory* undo = UndoHistory::instance.Get(); undo && changed && !item->path().empty()) {
+            Ref<DrawableItem> back(item);
+            undo->Push("colour", [back, before] {
+                if (DrawableItem* i = back.Get()) i->Store(before);
+            });
+        }
+    }
     ShowItemsHideColors();
 }
 

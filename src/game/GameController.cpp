@@ -8,6 +8,7 @@
 #include "economy/Superchance.h"
 #include "game/PanelType.h"
 #include "game/ProgressController.h"
+#include "game/UndoHistory.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/Prefs.h"
@@ -83,6 +84,7 @@ void GameController::OnStart() {
     // The outfit of the last visit comes back as it was left, so the next drop adds to it. A
     // locked item in the file (its flag deleted since) stays in its strip.
     if (character) character->Restore([](DecorItem& item) { return !Unbought(item.dgc.Get()); });
+    if (UndoHistory* undo = UndoHistory::instance.Get(); undo && character) undo->Begin(*character);
 }
 
 void GameController::OnQuit() { SaveUnfinishedSnaps(); }

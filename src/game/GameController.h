@@ -69,6 +69,8 @@ public:
     // Saves the outfit as the drops still snapping will leave it (unbought ones left out). Run as
     // the scene goes, at quit and before a browser page closes; a later arrival saves again.
     void SaveUnfinishedSnaps();
+    // Drops still gliding onto their slots.
+    bool Snapping() const { return !snapping_.empty(); }
 
     // Configures the drag engine from the entries; false (after an error line) when the first
     // entry holds no item, and the caller stops too.

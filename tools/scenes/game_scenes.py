@@ -351,6 +351,8 @@ def main_panel(setup):
             obj("MoneyLabel", (0, 0, 0), [rect((100, 40), (16, 0)), text("0", 28, INK),
                                           comp("Animator", controller="Animations/TextPulse"), comp("TextMoney")])]),
         button("ButtonAddMoney", "ButtonAddMoney", "Button_AddCoins", (52, 56), (370, 0)),
+        # Beside the house, left of the bar's own row: undo is the button a child reaches for most.
+        button("ButtonUndo", "ButtonUndo", "Button_Undo", (90, 98), (-432, 0)),
     ]
     canvas = world_canvas("MainPanel_Canvas", (800, 120), 5, children=kids)
     return panel("MainPanel", TOP, HIDE, 0.085, "Sprites/UI/Panel_Top", (1.0, 1.0), canvas, never_hide=True)
@@ -461,7 +463,7 @@ def game_scene(char_name, ch):
         comp("DragGame", curCamera="Main Camera", isDebug=False, isEasy=False, isAllowMultipleParentUse=False),
         comp("DragGameUIEvents"), comp("ProgressController"), comp("DrawController"), comp("Swipe"),
         comp("TutorialController", list_Chances=["BonusTarget"], isShownOnPanel=False, Character=char_name),
-        comp("GameController")])
+        comp("UndoHistory"), comp("GameController")])
     cam = camera([comp("CameraController", moveAllowed=True, speedMove=0.1, speedScale=1),
                   comp("CameraObserve", Borders="Backgrounds/BG_1", onlyXScroll=False, enabled=False)])
     # Managers last: they collect the scene's panels, priced items, pencils and items on creation.
