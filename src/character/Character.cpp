@@ -148,6 +148,10 @@ void Character::Load() {
         inScene.push_back(entry.clothName);
         FakeWear(copy->GetComponent<DecorItem>());
     }
+    ReportUnknown(unknown);
+}
+
+void Character::ReportUnknown(const std::vector<std::string>& unknown) {
     if (!unknown.empty())
         Log::Error("Character: " + std::to_string(unknown.size()) + " name(s) in the saved outfit " + _path +
                        " are no item of \"" + name() + "\" and are not worn: " + JsonData::QuoteNames(unknown),
@@ -161,13 +165,19 @@ void Character::Restore(const std::function<bool(DecorItem&)>& wearable) {
     }
     const auto record = JsonData::LoadFile<CharacterSavedParams>(_path);
     const std::vector<DragGame_Child*> inScene = FindObjectsOfType<DragGame_Child>();
+    std::vector<std::string> unknown;
     for (const ClothItemSavedParams& entry : record.list_Clothes) {
         DecorItem* item = ItemInScene(inScene, entry.clothName);
-        // A name listed twice is worn once; an item the scene lacks, or one not allowed, stays off.
-        if (!item || Wears(item)) continue;
+        if (!item) {
+            unknown.push_back(entry.clothName);
+            continue;
+        }
+        // A name listed twice is worn once; an item not allowed stays off.
+        if (Wears(item)) continue;
         if (wearable && !wearable(*item)) continue;
         WearAtOnce(*item);
     }
+    ReportUnknown(unknown);
 }
 
 void Character::Dress(const std::vector<std::string>& names) {

@@ -76,6 +76,8 @@ private:
     void RecieveItem(DecorItem* item);
     void FakeWear(DecorItem* item);
     void WearAtOnce(DecorItem& item);
+    // One error line for the saved names that are no item here.
+    void ReportUnknown(const std::vector<std::string>& unknown);
     // The first slot target below the character for the item's kind; none when it has none.
     DecorItem* SlotFor(const DecorItem& item);
     // The scene's draggable item so named; none when it has none.

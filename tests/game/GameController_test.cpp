@@ -313,6 +313,9 @@ TEST_F(GameControllerTest, AnOutfitPutBackSkipsNamesTheSceneLacksLockedItemsAndR
     EXPECT_THAT(Worn(), ElementsAre("Head_1"));
     EXPECT_TRUE(AtHome(*dress));
     EXPECT_EQ(dress->dgc->currentState, Quorvin::DragGame_Child_State::defaultState);
+    // The name no item answers to is said once; the locked dress is no fault of the file.
+    EXPECT_EQ(Log::Count(LogLevel::Error, "are no item of \"Character1\" and are not worn: \"Ghost_9\""), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "BodyDress_1"), 0);
 }
 
 TEST_F(GameControllerTest, TheLevelEndsAfterSixtySecondsAndTheNextLevelRaisesTheNumber) {
