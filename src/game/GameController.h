@@ -14,6 +14,7 @@
 #include "game/GameState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/routine/Routine.h"
 
 class ButtonBase;
 namespace Quorvin {
@@ -72,6 +73,14 @@ public:
     // Drops still gliding onto their slots.
     bool Snapping() const { return !snapping_.empty(); }
 
+    // The dice: a random outfit of owned items, one per slot (a dress, or a top and trousers),
+    // worn and saved at once as one change; the items newly put on fly in from their strips one
+    // after another. Nothing happens while a drop is still snapping.
+    void DressSurprise();
+    // Puts the items of a surprise outfit still flying in onto their slots at once (before an undo
+    // sends them elsewhere, so no glide pulls them back).
+    void FinishFlyIn();
+
     // Configures the drag engine from the entries; false (after an error line) when the first
     // entry holds no item, and the caller stops too.
     virtual bool OverrideDragGame(const std::vector<DragParams>& _listDragParams, int count);
@@ -88,6 +97,15 @@ private:
     void DragGame_OnDragStartedOnePar(Quorvin::DragGame_Child* item);
     void ProgressController_OnTimeEnded();
     void ButtonNextLevel_OnNext();
+
+    dressup::Routine IeFlyIn(std::vector<dressup::Vector3> from);
+
+    struct FlyingItem {
+        dressup::Ref<DecorItem> item;
+        dressup::Vector3 to;
+    };
+    std::vector<FlyingItem> flying_;
+    dressup::RoutineHandle flyIn_;
 
     // Items dropped on their slot whose snap has not arrived yet (the outfit is saved on arrival).
     std::vector<dressup::Ref<Quorvin::DragGame_Child>> snapping_;

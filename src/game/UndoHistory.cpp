@@ -2,6 +2,7 @@
 
 #include "camera/BackgroundController.h"
 #include "character/Character.h"
+#include "game/GameController.h"
 #include "ui/ButtonBackground.h"
 
 using namespace dressup;
@@ -42,6 +43,7 @@ void UndoHistory::Push(const std::string& kind, std::function<void()> takeBack) 
 
 bool UndoHistory::Undo() {
     if (steps_.empty()) return false;
+    if (GameController* game = GameController::instance.Get()) game->FinishFlyIn();
     Step step = std::move(steps_.back());
     steps_.pop_back();
     undoing_ = true;

@@ -602,6 +602,41 @@ def check_undo_colour(r):
     return out
 
 
+def check_surprise(r):
+    before, flying, d, u = (r.dump(n + ".json") for n in ("before", "flying", "surprise", "undone"))
+    out = []
+    worn = worn_names(d)
+    kinds = [n.rsplit("_", 1)[0] for n in worn]
+    if worn_names(before) != ["Body_1"]:
+        out.append(f"the saved top was not back on before the dice: {worn_names(before)}")
+    if len(set(kinds)) != len(kinds) or ("BodyDress" in kinds) == ("Body" in kinds or "Pants" in kinds) or \
+            ("BodyDress" not in kinds and not {"Body", "Pants"} <= set(kinds)):
+        out.append(f"the surprise outfit breaks the slot rules: {worn}")
+    for name in worn:
+        price = component_of(d, path_ending(d, "Character1/" + name), "ChargeableUI")
+        if price and price["price"] and not price["isPurchasedByDefault"]:
+            out.append(f"the surprise outfit uses the unbought {name}")
+    if "Neck" in kinds:
+        out.append("the surprise outfit uses an item of the locked necklace strip")
+    # Every open strip has owned items: hair, face, shoes, hat and a dress or a top and trousers.
+    if len(worn) != (5 if "BodyDress" in kinds else 6):
+        out.append(f"the surprise outfit leaves owned slots empty: {worn}")
+    out += wears_on_screen(d, worn, worn)
+    # A moment after the press the first item has set off from its strip and the last one still
+    # waits its turn there; later all are on the character.
+    def where(dump, name):
+        o = dump.get(path_ending(dump, name) or "")
+        return o and (o["worldPosition"]["x"], o["worldPosition"]["y"])
+    new = [n for n in worn if n != "Body_1"]
+    first, last = ([where(dump, n) for dump in (before, flying, d)] for n in (new[0], new[-1]))
+    if not all(first + last) or near(first[1], first[0], 0.01) or not near(last[1], last[0], 0.01) or \
+            near(last[2], last[0], 0.5):
+        out.append(f"the items did not fly in one after another: {new[0]} {first}, {new[-1]} {last}")
+    if undo_steps(d)[-1:] != ["outfit"] or worn_names(u) != ["Body_1"] or r.outfit() != ["Body_1"]:
+        out.append(f"undo did not take the surprise back: {worn_names(u)}, file {r.outfit()}")
+    return out
+
+
 FLOWS = {
     "dress": ("Game_Character1", {}, check_dress),
     "buy": ("Game_Character1", {"ints": {"money": 20}}, check_buy),
@@ -627,9 +662,11 @@ FLOWS = {
     "undo_replacement": ("Game_Character1", {}, check_undo_replacement),
     "undo_bin": ("Game_Character1", {}, check_undo_bin),
     "undo_colour": ("Game_Character1", {"ints": {"money": 100}}, check_undo_colour),
+    "surprise": ("Game_Character1", {}, check_surprise),
 }
 # Files a flow's data folder starts with (beside its preferences).
 FILES = {
+    "surprise": {"Characters/Character1.json": {"list_Clothes": [{"clothName": "Body_1"}]}},
     "quick_ok": {"Characters/Character1.json": {"list_Clothes": [{"clothName": "Body_1"}]},
                  "Game_Character1/Body/Body_1.json": {"activeObjName": "ImgEditable", "color": BLUE_ON_FILE}},
     "strip_colouring": {"Game_Character1/Body/Body_2.json": {"activeObjName": "ImgEditable", "color": BLUE_ON_FILE}},

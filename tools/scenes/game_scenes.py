@@ -351,8 +351,10 @@ def main_panel(setup):
             obj("MoneyLabel", (0, 0, 0), [rect((100, 40), (16, 0)), text("0", 28, INK),
                                           comp("Animator", controller="Animations/TextPulse"), comp("TextMoney")])]),
         button("ButtonAddMoney", "ButtonAddMoney", "Button_AddCoins", (52, 56), (370, 0)),
-        # Beside the house, left of the bar's own row: undo is the button a child reaches for most.
+        # A column beside the slot menu, under the bar's own row: undo first (the button a child
+        # reaches for most), then the dice. On the bar, so the drawing mode cancels before either.
         button("ButtonUndo", "ButtonUndo", "Button_Undo", (90, 98), (-432, 0)),
+        button("ButtonSurprise", "ButtonSurprise", "Button_Surprise", (90, 98), (-432, -108)),
     ]
     canvas = world_canvas("MainPanel_Canvas", (800, 120), 5, children=kids)
     return panel("MainPanel", TOP, HIDE, 0.085, "Sprites/UI/Panel_Top", (1.0, 1.0), canvas, never_hide=True)
