@@ -17,6 +17,7 @@
 #include "ui/ButtonNextLevel.h"
 #include "ui/ButtonShowBackgrounds.h"
 #include "ui/ButtonTrash.h"
+#include "ui/ButtonLook.h"
 #include "ui/ButtonSurprise.h"
 #include "ui/ButtonUndo.h"
 #include "ui/ButtonWatchRewardedVideo.h"
@@ -39,6 +40,7 @@ void RegisterUiTypes() {
     ComponentRegistry::Register<ButtonTrash>("ButtonTrash");
     ComponentRegistry::Register<ButtonUndo>("ButtonUndo");
     ComponentRegistry::Register<ButtonSurprise>("ButtonSurprise");
+    ComponentRegistry::Register<ButtonLook>("ButtonLook");
     ComponentRegistry::Register<ButtonShowBackgrounds>("ButtonShowBackgrounds");
     ComponentRegistry::Register<ButtonDecTypeSelect>("ButtonDecTypeSelect");
     ComponentRegistry::Register<ButtonBackground>("ButtonBackground");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "character/JsonData.h"
+#include "character/Looks.h"
 #include "character/SavedParams.h"
 #include "draggame/DragGame.h"
 #include "draggame/DragGame_Child.h"
@@ -130,6 +131,7 @@ void Character::Load() {
         Log::Error("Character: no saved outfit is read for \"" + name() + "\": its name cannot name a file", this);
         return;
     }
+    Looks::Settle(*this);
     const auto record = JsonData::LoadFile<CharacterSavedParams>(_path);
     std::vector<std::string> inScene;
     for (const DragGame_Child* c : FindObjectsOfType<DragGame_Child>()) inScene.push_back(c->sceneObject().name);
@@ -163,6 +165,7 @@ void Character::Restore(const std::function<bool(DecorItem&)>& wearable) {
         Log::Error("Character: no saved outfit is put back on \"" + name() + "\": its name cannot name a file", this);
         return;
     }
+    Looks::Settle(*this);
     const auto record = JsonData::LoadFile<CharacterSavedParams>(_path);
     const std::vector<DragGame_Child*> inScene = FindObjectsOfType<DragGame_Child>();
     std::vector<std::string> unknown;

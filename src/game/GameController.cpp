@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/AudioController.h"
+#include "character/Looks.h"
 #include "character/SurpriseOutfit.h"
 #include "draggame/DragGame.h"
 #include "economy/Chargeable.h"
@@ -284,6 +285,17 @@ void GameController::FinishFlyIn() {
         item->transform().SetPosition(f.to);
     }
     flying_.clear();
+}
+
+// ---------------------------------------------------------------- wardrobe of looks
+
+void GameController::SwitchLook(int look) {
+    if (!character || Snapping()) return;
+    FinishFlyIn();
+    if (!Looks::Switch(*character, look)) return;
+    PlayFx("wear");
+    if (UndoHistory* undo = UndoHistory::instance.Get()) undo->Begin(*character);
+    OnLookChanged.Invoke(look);
 }
 
 // ---------------------------------------------------------------- level end and next level

@@ -14,6 +14,7 @@
 #include "game/GameState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/event/Event.h"
 #include "platform/routine/Routine.h"
 
 class ButtonBase;
@@ -38,6 +39,8 @@ public:
     };
 
     static inline dressup::Ref<GameController> instance;
+    // The look chosen on a hanger (1..3), once it is on.
+    static inline dressup::Event<int> OnLookChanged;
     static inline GameState currentGameState = GameState::GameGoing;
     // The keyboard test keys A and Z answer only with the developer option (--dev) on.
     static inline bool useDeveloperKeys = false;
@@ -80,6 +83,9 @@ public:
     // Puts the items of a surprise outfit still flying in onto their slots at once (before an undo
     // sends them elsewhere, so no glide pulls them back).
     void FinishFlyIn();
+    // A hanger: keeps the look worn and puts on `look` (1..3); the visit's undo starts afresh with
+    // it. Nothing happens while a drop is still snapping.
+    void SwitchLook(int look);
 
     // Configures the drag engine from the entries; false (after an error line) when the first
     // entry holds no item, and the caller stops too.

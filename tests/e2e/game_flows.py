@@ -637,6 +637,29 @@ def check_surprise(r):
     return out
 
 
+def check_looks(r):
+    out = []
+    def chosen_hanger(dump):
+        return [k for k in (1, 2, 3) if active(dump, path_ending(dump, f"ButtonLook_{k}/Chosen") or "")]
+    for name, want, hanger in [("look1", ["Body_1"], 1), ("look2_empty", [], 2), ("look1_again", ["Body_1"], 1),
+                               ("look2_again", ["Hair_1"], 2)]:
+        d = r.dump(name + ".json")
+        if worn_names(d) != want:
+            out.append(f"{name}: the character wears {worn_names(d)}, expected {want}")
+        out += [f"{name}: {p}" for p in wears_on_screen(d, want, ["Body_1", "Hair_1"])]
+        if chosen_hanger(d) != [hanger]:
+            out.append(f"{name}: the hanger shown chosen is {chosen_hanger(d)}, expected {hanger}")
+    m = r.dump("map.json")
+    if scene_of(m) != "Map" or not under(m, "Hair_1", "Character1") or under(m, "Body_1", "Character1"):
+        out.append("the map does not show look 2 (the hair alone)")
+    look1 = [c["clothName"] for c in (r.file("Characters/Character1_Look1.json") or {}).get("list_Clothes", [])]
+    if r.outfit() != ["Hair_1"] or look1 != ["Body_1"]:
+        out.append(f"the outfit file holds {r.outfit()} and look 1's file {look1}")
+    if r.prefs().get("look_Character1") != 2 or r.prefs().get("lookInFile_Character1") != 2:
+        out.append(f"the chosen look is not stored: {r.prefs()}")
+    return out
+
+
 FLOWS = {
     "dress": ("Game_Character1", {}, check_dress),
     "buy": ("Game_Character1", {"ints": {"money": 20}}, check_buy),
@@ -663,9 +686,11 @@ FLOWS = {
     "undo_bin": ("Game_Character1", {}, check_undo_bin),
     "undo_colour": ("Game_Character1", {"ints": {"money": 100}}, check_undo_colour),
     "surprise": ("Game_Character1", {}, check_surprise),
+    "looks": ("Game_Character1", {}, check_looks),
 }
 # Files a flow's data folder starts with (beside its preferences).
 FILES = {
+    "looks": {"Characters/Character1.json": {"list_Clothes": [{"clothName": "Body_1"}]}},
     "surprise": {"Characters/Character1.json": {"list_Clothes": [{"clothName": "Body_1"}]}},
     "quick_ok": {"Characters/Character1.json": {"list_Clothes": [{"clothName": "Body_1"}]},
                  "Game_Character1/Body/Body_1.json": {"activeObjName": "ImgEditable", "color": BLUE_ON_FILE}},

@@ -355,6 +355,12 @@ def main_panel(setup):
         # reaches for most), then the dice. On the bar, so the drawing mode cancels before either.
         button("ButtonUndo", "ButtonUndo", "Button_Undo", (90, 98), (-432, 0)),
         button("ButtonSurprise", "ButtonSurprise", "Button_Surprise", (90, 98), (-432, -108)),
+    ] + [
+        # The wardrobe: three hangers, the chosen one green.
+        button(f"ButtonLook_{k}", comp("ButtonLook", look=k), "Button_Look", (76, 83), (-432, -126 - 90 * k), None,
+               [obj("Chosen", (0, 0, 0), [rect((76, 83)), image("Sprites/UI/Button_Look_On", raycast=False)])])
+        for k in (1, 2, 3)
+    ] + [
     ]
     canvas = world_canvas("MainPanel_Canvas", (800, 120), 5, children=kids)
     return panel("MainPanel", TOP, HIDE, 0.085, "Sprites/UI/Panel_Top", (1.0, 1.0), canvas, never_hide=True)

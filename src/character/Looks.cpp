@@ -1,0 +1,67 @@
+#include "character/Looks.h"
+
+#include <vector>
+
+#include "character/Character.h"
+#include "character/JsonData.h"
+#include "character/SavedParams.h"
+#include "platform/core/Log.h"
+#include "platform/data/Prefs.h"
+
+using namespace dressup;
+
+namespace {
+
+std::string ChosenKey(const std::string& name) { return "look_" + name; }
+std::string InFileKey(const std::string& name) { return "lookInFile_" + name; }
+
+int Read(const std::string& key) {
+    const int look = Prefs::GetInt(key);
+    return look >= 1 && look <= Looks::kCount ? look : 1;
+}
+
+CharacterSavedParams Worn(const Character& character) {
+    CharacterSavedParams record;
+    for (const Ref<DecorItem>& item : character.list_decorItem)
+        if (const DecorItem* i = item.Get()) record.list_Clothes.push_back({i->sceneObject().name});
+    return record;
+}
+
+}  // namespace
+
+namespace Looks {
+
+int Chosen(const std::string& characterName) { return Read(ChosenKey(characterName)); }
+
+std::string LookPath(const std::string& outfitPath, int look) { return outfitPath + "_Look" + std::to_string(look); }
+
+void Settle(const Character& character) {
+    const std::string& path = character.path();
+    const std::string& name = character.name();
+    if (path.empty()) return;
+    const int chosen = Chosen(name);
+    if (Read(InFileKey(name)) == chosen) return;
+    Log::Info("Looks: look " + std::to_string(chosen) + " of \"" + name + "\" was chosen but not yet put in its outfit file; it is now");
+    JsonData::Save(path, JsonData::LoadFile<CharacterSavedParams>(LookPath(path, chosen)));
+    Prefs::SetInt(InFileKey(name), chosen);
+}
+
+bool Switch(Character& character, int look) {
+    const std::string& path = character.path();
+    const std::string& name = character.name();
+    const int from = Chosen(name);
+    if (path.empty() || look == from || look < 1 || look > kCount) return false;
+    // The look left keeps what is worn now (the outfit file holds it too until the copy below).
+    JsonData::Save(LookPath(path, from), Worn(character));
+    Prefs::SetInt(ChosenKey(name), look);
+    // Committed before the outfit file changes: a run killed after this finds the notes differ.
+    Prefs::Commit();
+    const auto next = JsonData::LoadFile<CharacterSavedParams>(LookPath(path, look));
+    std::vector<std::string> names;
+    for (const ClothItemSavedParams& entry : next.list_Clothes) names.push_back(entry.clothName);
+    character.Dress(names);
+    Prefs::SetInt(InFileKey(name), look);
+    return true;
+}
+
+}  // namespace Looks
