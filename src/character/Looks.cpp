@@ -35,32 +35,38 @@ int Chosen(const std::string& characterName) { return Read(ChosenKey(characterNa
 
 std::string LookPath(const std::string& outfitPath, int look) { return outfitPath + "_Look" + std::to_string(look); }
 
-void Settle(const Character& character) {
-    const std::string& path = character.path();
-    const std::string& name = character.name();
+void Settle(const Character& character) { Settle(character.path(), character.name()); }
+
+void Settle(const std::string& path, const std::string& name) {
     if (path.empty()) return;
     const int chosen = Chosen(name);
     if (Read(InFileKey(name)) == chosen) return;
     Log::Info("Looks: look " + std::to_string(chosen) + " of \"" + name + "\" was chosen but not yet put in its outfit file; it is now");
     JsonData::Save(path, JsonData::LoadFile<CharacterSavedParams>(LookPath(path, chosen)));
-    Prefs::SetInt(InFileKey(name), chosen);
+    NoteInFile(name, chosen);
 }
+
+CharacterSavedParams BeginSwitch(const std::string& path, const std::string& name, const CharacterSavedParams& worn, int look) {
+    // The look left keeps what is worn now (the outfit file holds it too until the caller's copy).
+    JsonData::Save(LookPath(path, Chosen(name)), worn);
+    Prefs::SetInt(ChosenKey(name), look);
+    // Committed before the outfit file changes: a run killed after this finds the notes differ.
+    Prefs::Commit();
+    return JsonData::LoadFile<CharacterSavedParams>(LookPath(path, look));
+}
+
+void NoteInFile(const std::string& name, int look) { Prefs::SetInt(InFileKey(name), look); }
 
 bool Switch(Character& character, int look) {
     const std::string& path = character.path();
     const std::string& name = character.name();
-    const int from = Chosen(name);
-    if (path.empty() || look == from || look < 1 || look > kCount) return false;
-    // The look left keeps what is worn now (the outfit file holds it too until the copy below).
-    JsonData::Save(LookPath(path, from), Worn(character));
-    Prefs::SetInt(ChosenKey(name), look);
-    // Committed before the outfit file changes: a run killed after this finds the notes differ.
-    Prefs::Commit();
-    const auto next = JsonData::LoadFile<CharacterSavedParams>(LookPath(path, look));
+    if (path.empty() || look == Chosen(name) || look < 1 || look > kCount) return false;
+    const CharacterSavedParams next = BeginSwitch(path, name, Worn(character), look);
     std::vector<std::string> names;
     for (const ClothItemSavedParams& entry : next.list_Clothes) names.push_back(entry.clothName);
+    // Writes the outfit file.
     character.Dress(names);
-    Prefs::SetInt(InFileKey(name), look);
+    NoteInFile(name, look);
     return true;
 }
 

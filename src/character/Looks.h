@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "character/SavedParams.h"
+
 class Character;
 
 namespace Looks {
@@ -22,6 +24,12 @@ int Chosen(const std::string& characterName);
 std::string LookPath(const std::string& outfitPath, int look);
 // Finishes a switch a killed run left half done; run before the outfit file is read.
 void Settle(const Character& character);
+void Settle(const std::string& outfitPath, const std::string& characterName);
+// The files' side of a switch: keeps `worn` as the chosen look's, commits `look` as chosen and
+// returns look's outfit. The caller puts it on, writes it to the outfit file, then NoteInFile.
+CharacterSavedParams BeginSwitch(const std::string& outfitPath, const std::string& characterName,
+                                 const CharacterSavedParams& worn, int look);
+void NoteInFile(const std::string& characterName, int look);
 // Keeps what the character wears as its current look and dresses it in `look`; false when the
 // look is already chosen, out of range, or the character's name names no file.
 bool Switch(Character& character, int look);
