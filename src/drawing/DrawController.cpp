@@ -13,6 +13,12 @@
 #include "ui/ButtonDraw.h"
 #include "ui/ButtonDrawCancel.h"
 #include "ui/ButtonDrawOK.h"
+#include "ui/ButtonMenu.h"
+#include "ui/ButtonLook.h"
+#include "ui/ButtonShowBackgrounds.h"
+#include "ui/ButtonSurprise.h"
+#include "ui/ButtonTrash.h"
+#include "ui/ButtonUndo.h"
 #include "ui/PanelAlignController.h"
 
 using namespace dressup;
@@ -80,13 +86,14 @@ void DrawController::ButtonDraw_OnDrawBegin(ButtonDraw*) {
 
 void DrawController::ListenToTopBar() {
     StopListeningToTopBar();
-    const std::string topBar = PanelTypeName(PanelType::MainPanel);
+    // The buttons that leave the mode: for the map, the bin, the background panel, and undo, the
+    // dice and the hangers (they change what is worn). The camera and the coin offer leave it open
+    // beneath them.
     for (ButtonBase* button : FindObjectsOfType<ButtonBase>()) {
-        if (dynamic_cast<ButtonDraw*>(button)) continue;
-        bool onTopBar = false;
-        for (const Transform* t = button->transform().parent(); t && !onTopBar; t = t->parent())
-            onTopBar = t->sceneObject().name == topBar;
-        if (!onTopBar) continue;
+        if (!dynamic_cast<ButtonMenu*>(button) && !dynamic_cast<ButtonTrash*>(button) &&
+            !dynamic_cast<ButtonShowBackgrounds*>(button) && !dynamic_cast<ButtonUndo*>(button) &&
+            !dynamic_cast<ButtonSurprise*>(button) && !dynamic_cast<ButtonLook*>(button))
+            continue;
         // Before the button's own action: the item has its stored look back when, say, the bin
         // sends it home.
         const int token = button->OnButtonClick.Add(*this, [this](ButtonBase&) { Cancel(); });

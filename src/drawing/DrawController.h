@@ -1,7 +1,7 @@
 // DrawController: the drawing mode of a game scene. It colours the item the character put on
 // last: the drawing button opens the pencil panel, a pencil tints the item, OK stores the look and
-// cancel brings the stored one back. Any other button of the top bar ("MainPanel") pressed while
-// the mode is open cancels it first, so no tried colour is left on the item unstored.
+// cancel brings the stored one back. A top-bar button that leaves the mode (the house, the bin,
+// the backgrounds) cancels it first, so no tried colour is left on the item unstored.
 #pragma once
 
 #include <utility>
@@ -24,7 +24,7 @@ public:
     std::vector<dressup::Ref<ButtonColor>> list_ButtonColor;
 
     template <class V> void Fields(V& v) { v("list_ButtonColor", list_ButtonColor); }
-    // Dumps only: whether the mode is open (it listens to the top bar's buttons then).
+    // Dumps only: whether the mode is open (it listens to the buttons that leave it then).
     template <class V> void State(V& v) { v("drawing", !topBar_.empty()); }
 
     void OnCreate() override;
@@ -37,7 +37,7 @@ private:
     void DeactivateAllPencils();
     void ShowItemsHideColors();
     void Cancel();
-    // Listening to the top bar's other buttons while the mode is open.
+    // Listening to the buttons that leave the mode while it is open.
     void ListenToTopBar();
     void StopListeningToTopBar();
 

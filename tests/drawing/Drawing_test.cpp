@@ -14,8 +14,10 @@
 #include "ui/ButtonColor.h"
 #include "ui/ButtonDraw.h"
 #include "ui/ButtonDrawCancel.h"
+#include "ui/ButtonBase.h"
 #include "ui/ButtonDrawOK.h"
 #include "ui/ButtonShowBackgrounds.h"
+#include "ui/ButtonTrash.h"
 
 using namespace dressup;
 using namespace dressup::test;
@@ -202,21 +204,13 @@ TEST_F(DrawingTest, AQuickOkKeepsTheChosenColourExactly) {
     }
 }
 
-// Another button of the top bar pressed in the drawing mode leaves it as cancel does, before the
-// button's own action: the tried colour is not left on the item, and nothing is stored.
-TEST_F(DrawingTest, ATopBarButtonLeavesTheDrawingModeAsCancelDoes) {
-    SceneObject& bar = engine().CreateObject("MainPanel_Canvas", &engine().FindObject("MainPanel")->transform());
-    bar.AddComponent<RectTransform>();
-    bar.AddComponent<Canvas>();
-    bar.AddComponent<GraphicRaycaster>();
-    constexpr Vector2 kShowBackgroundsAt{300, 250};
-    SceneObject& b = engine().CreateObject("ButtonShowBackgrounds", &bar.transform());
-    RectTransform& rt = b.AddComponent<RectTransform>();
-    rt.sizeDelta = {80, 80};
-    rt.anchoredPosition = kShowBackgroundsAt;
-    b.AddComponent<UIImage>();
-    b.AddComponent<UIButton>();
-    b.AddComponent<ButtonShowBackgrounds>();
+// A top-bar button that leaves the drawing mode (here the background panel's) acts as cancel
+// first: the tried colour is not left on the item, and nothing is stored. One that leaves the
+// mode open beneath it (the camera, the coin offer) changes nothing of it.
+TEST_F(DrawingTest, ATopBarButtonThatLeavesTheDrawingModeCancelsItFirst) {
+    constexpr Vector2 kShowBackgroundsAt{300, 250}, kOtherAt{400, 250};
+    MakeButton<ButtonShowBackgrounds>("ButtonShowBackgrounds", kShowBackgroundsAt);
+    MakeButton<ButtonBase>("ButtonPhoto", kOtherAt);
     PanelAlign& backgrounds = MakePanel("Backrounds");
     const Color storedBlue{0.240f, 0.436f, 0.851f, 1};
     ASSERT_TRUE(JsonData::Save(FileOf("BodyDress_1"), DrawableItemParams{"ImgEditable", storedBlue}));
@@ -225,6 +219,9 @@ TEST_F(DrawingTest, ATopBarButtonLeavesTheDrawingModeAsCancelDoes) {
     Run(600);
     ClickScreen(kDrawAt);
     ClickScreen(kRedAt);
+    ClickScreen(kOtherAt);
+    EXPECT_TRUE(Shown(*colors));
+    EXPECT_EQ(dress->drawableItemParams.color, kRed);
     Run(20);
     ClickScreen(kShowBackgroundsAt);
     EXPECT_FALSE(Shown(*colors));
@@ -239,6 +236,17 @@ TEST_F(DrawingTest, ATopBarButtonLeavesTheDrawingModeAsCancelDoes) {
     ClickScreen(kRedAt);
     ClickScreen(kOkAt);
     ClickScreen(kShowBackgroundsAt);
+    EXPECT_EQ(dress->drawableItemParams.color, kRed);
+    EXPECT_EQ(JsonData::LoadFile<DrawableItemParams>(FileOf("BodyDress_1")).color, kRed);
+
+    // The bin: the item goes home in its stored look.
+    constexpr Vector2 kTrashAt{500, 250};
+    MakeButton<ButtonTrash>("ButtonTrash", kTrashAt);
+    ClickScreen(kDrawAt);
+    ClickScreen(kBlueAt);
+    ClickScreen(kTrashAt);
+    EXPECT_FALSE(Shown(*colors));
+    EXPECT_TRUE(character->list_decorItem.empty());
     EXPECT_EQ(dress->drawableItemParams.color, kRed);
     EXPECT_EQ(JsonData::LoadFile<DrawableItemParams>(FileOf("BodyDress_1")).color, kRed);
 }
