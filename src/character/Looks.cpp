@@ -46,12 +46,20 @@ void Settle(const std::string& path, const std::string& name) {
     NoteInFile(name, chosen);
 }
 
-CharacterSavedParams BeginSwitch(const std::string& path, const std::string& name, const CharacterSavedParams& worn, int look) {
+std::optional<CharacterSavedParams> BeginSwitch(const std::string& path, const std::string& name,
+                                                const CharacterSavedParams& worn, int look) {
+    const int from = Chosen(name);
     // The look left keeps what is worn now (the outfit file holds it too until the caller's copy).
-    JsonData::Save(LookPath(path, Chosen(name)), worn);
+    JsonData::Save(LookPath(path, from), worn);
     Prefs::SetInt(ChosenKey(name), look);
     // Committed before the outfit file changes: a run killed after this finds the notes differ.
-    Prefs::Commit();
+    // Not committed, the outfit file must keep the look left, or a crash would show it as another.
+    if (!Prefs::Commit()) {
+        Log::Error("Looks: the choice of look " + std::to_string(look) + " of \"" + name +
+                   "\" could not be stored, so look " + std::to_string(from) + " stays on");
+        Prefs::SetInt(ChosenKey(name), from);
+        return std::nullopt;
+    }
     return JsonData::LoadFile<CharacterSavedParams>(LookPath(path, look));
 }
 
@@ -61,9 +69,10 @@ bool Switch(Character& character, int look) {
     const std::string& path = character.path();
     const std::string& name = character.name();
     if (path.empty() || look == Chosen(name) || look < 1 || look > kCount) return false;
-    const CharacterSavedParams next = BeginSwitch(path, name, Worn(character), look);
+    const std::optional<CharacterSavedParams> next = BeginSwitch(path, name, Worn(character), look);
+    if (!next) return false;
     std::vector<std::string> names;
-    for (const ClothItemSavedParams& entry : next.list_Clothes) names.push_back(entry.clothName);
+    for (const ClothItemSavedParams& entry : next->list_Clothes) names.push_back(entry.clothName);
     // Writes the outfit file.
     character.Dress(names);
     NoteInFile(name, look);

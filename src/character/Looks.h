@@ -8,6 +8,7 @@
 // differ and copies again (Settle), so no look is lost or shown under another.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "character/SavedParams.h"
@@ -27,7 +28,8 @@ void Settle(const Character& character);
 void Settle(const std::string& outfitPath, const std::string& characterName);
 // The files' side of a switch: keeps `worn` as the chosen look's, commits `look` as chosen and
 // returns look's outfit. The caller puts it on, writes it to the outfit file, then NoteInFile.
-CharacterSavedParams BeginSwitch(const std::string& outfitPath, const std::string& characterName,
+// Nothing (and an error line) when the choice cannot be committed: the look stays as it was.
+std::optional<CharacterSavedParams> BeginSwitch(const std::string& outfitPath, const std::string& characterName,
                                  const CharacterSavedParams& worn, int look);
 void NoteInFile(const std::string& characterName, int look);
 // Keeps what the character wears as its current look and dresses it in `look`; false when the

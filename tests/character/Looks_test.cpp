@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,9 @@ TEST_F(LooksTest, AnOlderSaveIsLookOneAndABadChoiceReadsAsOne) {
 TEST_F(LooksTest, ASwitchCutShortIsFinishedOnTheNextReadAndNoLookIsLost) {
     JsonData::Save(Outfit(), Of({"Body_1"}));
     JsonData::Save(Looks::LookPath(Outfit(), 2), Of({"Hair_1"}));
-    const CharacterSavedParams next = Looks::BeginSwitch(Outfit(), "Character1", Of({"Body_1"}), 2);
-    EXPECT_EQ(ToJsonText(next), ToJsonText(Of({"Hair_1"})));
+    const auto next = Looks::BeginSwitch(Outfit(), "Character1", Of({"Body_1"}), 2);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(ToJsonText(*next), ToJsonText(Of({"Hair_1"})));
     // Killed here: the outfit file still holds look 1, the choice is look 2.
     ASSERT_THAT(Names(Outfit()), ElementsAre("Body_1"));
     Looks::Settle(Outfit(), "Character1");
@@ -63,8 +65,23 @@ TEST_F(LooksTest, ASwitchCutShortIsFinishedOnTheNextReadAndNoLookIsLost) {
     Looks::Settle(Outfit(), "Character1");
     EXPECT_THAT(Names(Outfit()), ElementsAre("Hair_1", "Face_1"));
     // A look never worn is empty.
-    EXPECT_THAT(Looks::BeginSwitch(Outfit(), "Character1", Of({"Hair_1", "Face_1"}), 3).list_Clothes, IsEmpty());
+    const auto never = Looks::BeginSwitch(Outfit(), "Character1", Of({"Hair_1", "Face_1"}), 3);
+    ASSERT_TRUE(never);
+    EXPECT_THAT(never->list_Clothes, IsEmpty());
     EXPECT_THAT(Names(Looks::LookPath(Outfit(), 2)), ElementsAre("Hair_1", "Face_1"));
+}
+
+// The choice cannot be stored (a folder stands where prefs.json goes): the switch does not happen,
+// so the outfit file never holds a look the stored choice does not name.
+TEST_F(LooksTest, ASwitchWhoseChoiceCannotBeStoredLeavesTheLookOn) {
+    JsonData::Save(Outfit(), Of({"Body_1"}));
+    JsonData::Save(Looks::LookPath(Outfit(), 2), Of({"Hair_1"}));
+    std::filesystem::create_directories(tempDir() / "prefs.json" / "inside");
+    EXPECT_FALSE(Looks::BeginSwitch(Outfit(), "Character1", Of({"Body_1"}), 2));
+    EXPECT_EQ(Looks::Chosen("Character1"), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "could not be stored, so look 1 stays on"), 1);
+    EXPECT_THAT(Names(Outfit()), ElementsAre("Body_1"));
+    EXPECT_THAT(Names(Looks::LookPath(Outfit(), 2)), ElementsAre("Hair_1"));
 }
 
 }  // namespace

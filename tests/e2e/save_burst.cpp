@@ -121,8 +121,9 @@ int Burst(const std::string& dir) {
             default: {
                 // A hanger: the look worn is kept, the next one put on.
                 const int look = Looks::Chosen("Character1") % Looks::kCount + 1;
-                const CharacterSavedParams next = Looks::BeginSwitch(OutfitPath(dir), "Character1", Outfit(n), look);
-                JsonData::Save(OutfitPath(dir), next);
+                const auto next = Looks::BeginSwitch(OutfitPath(dir), "Character1", Outfit(n), look);
+                if (!next) return 1;
+                JsonData::Save(OutfitPath(dir), *next);
                 Looks::NoteInFile("Character1", look);
                 break;
             }
