@@ -463,9 +463,12 @@ def check_reward_elsewhere(r):
     text = text_of(offer, path_ending(offer, "VideoWindow/TextMessage"))
     if not text or "45" not in text:
         out.append(f"the offer reads {text!r}, expected 45 coins (three times the lowest price, 15)")
-    # On the map before the video has ended: nothing is paid yet.
-    if scene_of(during) != "Map" or text_of(during, path_ending(during, "CoinBadge/MoneyLabel")) != "0":
-        out.append(f"the house button did not lead to the map during the video: {scene_of(during)}")
+    # Where the advert takes the presses under it (an "AdvertCover"), the scene cannot be left
+    # during the video: the coins must arrive in the game scene instead.
+    where = "Game_Character1" if any(p.endswith("/AdvertCover") for p in offer) else "Map"
+    # Before the video has ended: nothing is paid yet.
+    if scene_of(during) != where or text_of(during, path_ending(during, "CoinBadge/MoneyLabel")) != "0":
+        out.append(f"during the video the run is in {scene_of(during)}, expected {where} with nothing paid yet")
     if "HandleRewardBasedVideoRewarded event received for 10 coins" not in r.log:
         out.append("the video reported no reward")
     if r.log.count("<color=red>REWARD</color>") != 1:
@@ -473,8 +476,8 @@ def check_reward_elsewhere(r):
     if r.prefs().get("money") != 45:
         out.append(f"the wallet holds {r.prefs().get('money')} after the video, expected the 45 offered")
     label = text_of(m, path_ending(m, "CoinBadge/MoneyLabel"))
-    if scene_of(m) != "Map" or label != "45":
-        out.append(f"the map's coin label shows {label!r}")
+    if scene_of(m) != where or label != "45":
+        out.append(f"the coin label in {scene_of(m)} shows {label!r}")
     return out
 
 
