@@ -4,6 +4,7 @@
 #include "draggame/DragGame_Child.h"  // GameController shows its snapping drops in dumps
 #include "game/GameController.h"
 #include "game/LevelFeedback.h"
+#include "game/UndoHistory.h"
 #include "game/MapButtonPlay.h"
 #include "game/MapController.h"
 #include "game/MapTextLevel.h"
@@ -15,9 +16,10 @@
 
 namespace dressup {
 
-void RegisterLevelsTypes() {
+void RegisterGameFolderTypes() {
     ComponentRegistry::Register<GameController>("GameController");
     ComponentRegistry::Register<LevelFeedback>("LevelFeedback");
+    ComponentRegistry::Register<UndoHistory>("UndoHistory");
     ComponentRegistry::Register<MapController>("MapController");
     ComponentRegistry::Register<MapButtonPlay>("MapButtonPlay");
     ComponentRegistry::Register<MapTextLevel>("MapTextLevel");
