@@ -6,6 +6,7 @@
 #include <string>
 
 #include "draggame/DragGame.h"
+#include "draggame/DragGame_Child.h"
 #include "draggame/DragGame_Parent.h"
 #include "platform/core/Engine.h"
 
@@ -92,15 +93,26 @@ CharacterLife::Pose CharacterLife::PoseAt(float t, float hop) const {
     return p;
 }
 
+bool CharacterLife::ItemOnItsWay() const {
+    const Vector3 at = transform().position();
+    for (const Transform* child : transform().children()) {
+        if (!child->sceneObject().GetComponent<Quorvin::DragGame_Child>()) continue;
+        const Vector3 p = child->position();
+        if (Vector2::Distance({p.x, p.y}, {at.x, at.y}) > awayDistance) return true;
+    }
+    return false;
+}
+
 void CharacterLife::OnFrame() {
     if (!started_) return;
     const float dt = Time::deltaTime();
+    Blink(dt);
+    if (ItemOnItsWay()) return;
     time_ += dt;
     if (hopTime_ >= 0) {
         hopTime_ += dt;
         if (hopTime_ >= hopSeconds) hopTime_ = -1;
     }
-    Blink(dt);
     const Pose p = PoseAt(time_, hopTime_);
     transform().SetLocalEulerAngles({0, 0, baseDegrees_ + p.degrees});
     transform().SetLocalScale({baseScale_.x * p.scale.x, baseScale_.y * p.scale.y, baseScale_.z});

@@ -2,6 +2,8 @@
 // idle, and hops (a quick stretch and squash) when an item is put on it. Only its own transform
 // moves; the base pose is taken at start, so the scene's placement stays the resting pose. The
 // blink shows the sprite of the child "Eyes_Closed" (the shut eyes over the base) for a moment.
+// While an item already hung on the character is still far from it (an outfit waiting to fly in
+// from its strip), the sway and breath hold still, so nothing on its way is swung about.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +28,7 @@ public:
     float blinkEveryMin = 2.5f;  // seconds between two blinks, drawn from this range
     float blinkEveryMax = 5.5f;
     float blinkSeconds = 0.15f;  // how long the eyes stay shut
+    float awayDistance = 4.0f;   // world units: an item farther than this is still on its way
 
     template <class V> void Fields(V& v) {
         v("swayDegrees", swayDegrees);
@@ -36,6 +39,7 @@ public:
         v("blinkEveryMin", blinkEveryMin);
         v("blinkEveryMax", blinkEveryMax);
         v("blinkSeconds", blinkSeconds);
+        v("awayDistance", awayDistance);
     }
     // Dumps only: the hops so far and the time into the running one (-1: none).
     template <class V> void State(V& v) {
@@ -66,6 +70,7 @@ private:
     void DragGame_OnDropCorrect(Quorvin::DragGame_Child* item, Quorvin::DragGame_Parent* target);
     void Blink(float dt);
     void ShutEyes(bool shut);
+    bool ItemOnItsWay() const;
     float NextBlinkGap();
 
     dressup::Vector3 baseScale_{1, 1, 1};

@@ -4,6 +4,7 @@
 
 #include "character/CharacterLife.h"
 #include "draggame/DragGame.h"
+#include "draggame/DragGame_Child.h"
 #include "draggame/DragGame_Parent.h"
 #include "platform/render/Renderers.h"
 #include "support/EngineFixture.h"
@@ -64,6 +65,20 @@ TEST_F(CharacterLifeTest, ItBlinksNowAndThenWithTheShutEyesShownOnlyForAMoment) 
     EXPECT_GE(closedFrames, life->blinks() * static_cast<int>(life->blinkSeconds * 60 - 1));
     life->SetEnabled(false);
     EXPECT_FALSE(shut.enabled()) << "a disabled character keeps its eyes open";
+}
+
+TEST_F(CharacterLifeTest, WhileAnItemHungOnItIsStillFarAwayItHoldsStillThenSwaysAgain) {
+    SceneObject& item = engine().CreateObject("Head_1", &life->transform());
+    item.AddComponent<Quorvin::DragGame_Child>();
+    item.transform().SetPosition({10, 2.3f, 0});  // waiting by its strip to fly in
+    Run(30);
+    const Vector3 waiting = item.transform().position();
+    Run(60);
+    EXPECT_EQ(item.transform().position(), waiting) << "nothing swings the waiting item about";
+    item.transform().SetPosition({0.5f, 1, 0});  // arrived
+    const float before = Degrees();
+    Run(30);
+    EXPECT_NE(Degrees(), before) << "with every item on, the sway goes on";
 }
 
 TEST_F(CharacterLifeTest, ADropOnItsOwnSlotMakesItHopOnceAndSettle) {
