@@ -204,14 +204,97 @@ def check_leave_mid_snap(r):
     return out
 
 
+def component_of(dump, path, kind):
+    return next((c for c in dump[path]["components"] if c["type"] == kind), None) if path in dump else None
+
+
+def sounds(dump):
+    """Clip names of the sounds the dump holds (a played sound lives on for its length)."""
+    return [c["clip"].split("/")[-1] for o in dump.values() for c in o["components"]
+            if c["type"] == "AudioSource" and c.get("clip")]
+
+
 def check_locked_play(r):
     d, still = r.dump("locked.json"), r.dump("still_map.json")
     out = []
+    play = "MapButtons_Character2/Play_Character2"
     caption = text_of(d, path_ending(d, "Plate_Character2/LevelText_Character2"))
     if caption != "Opens at level 2":
         out.append(f"the locked button's caption is {caption!r}")
-    if scene_of(still) != "Map":
-        out.append(f"the locked button opened {scene_of(still)}")
+    image = component_of(d, play, "UIImage")
+    if not image or image.get("sprite") != "Sprites/UI/Button_Locked":
+        out.append(f"the locked button shows {image and image.get('sprite')!r}, not the padlock")
+    stars = [p for p in d if p.startswith(play + "/Star_Character2_")]
+    if len(stars) != 2 or not all(active(d, p) for p in stars):
+        out.append(f"the locked button does not show two stars for level 2: {stars}")
+    if active(d, "MapButtons_Character1/Play_Character1/Plate_Character1") and \
+            any(p.startswith("MapButtons_Character1/Play_Character1/Star_") for p in d):
+        out.append("the open button shows stars")
+    for name, shaking, after in [("the locked button", "shaking.json", still),
+                                 ("the locked doll", "doll_shaking.json", r.dump("doll_still_map.json"))]:
+        s = r.dump(shaking)
+        tilt = s[play]["eulerAngles"]["z"]
+        if not component_of(s, play, "MapButtonPlay")["ieShake"] or not (1 < tilt < 359):
+            out.append(f"a tap on {name} does not shake the button (tilt {tilt}, shaking "
+                       f"{component_of(s, play, 'MapButtonPlay')['ieShake']})")
+        if "locked" not in sounds(s):
+            out.append(f"a tap on {name} plays no \"locked\" sound: {sounds(s)}")
+        if scene_of(after) != "Map":
+            out.append(f"a tap on {name} opened {scene_of(after)}")
+        if after[play]["eulerAngles"]["z"] not in (0, 360) or component_of(after, play, "MapButtonPlay")["ieShake"]:
+            out.append(f"the shake after a tap on {name} did not settle: {after[play]['eulerAngles']}")
+    if "locked" in sounds(d):
+        out.append("the \"locked\" sound plays before any tap")
+    if scene_of(r.dump("doll_opened.json")) != "Game_Character1":
+        out.append(f"a tap on the open doll led to {scene_of(r.dump('doll_opened.json'))}, not its game")
+    return out
+
+
+def collider_box(dump, path):
+    """The world rectangle (x0, y0, x1, y1) of the object's box collider, scaled with it."""
+    o = dump[path]
+    c = component_of(dump, path, "BoxCollider2D")
+    scale = 1.0
+    parts = path.split("/")
+    for i in range(1, len(parts) + 1):
+        scale *= dump["/".join(parts[:i])]["scale"]["x"]
+    x, y = o["worldPosition"]["x"] + c["offset"]["x"] * scale, o["worldPosition"]["y"] + c["offset"]["y"] * scale
+    w, h = c["size"]["x"] * scale / 2, c["size"]["y"] * scale / 2
+    return x - w, y - h, x + w, y + h
+
+
+def inside(point, box):
+    return box[0] <= point[0] <= box[2] and box[1] <= point[1] <= box[3]
+
+
+def check_drops(r):
+    out = []
+    d = r.dump("dropped.json")
+    for item, slot in [("Face_1", "Slot_Face"), ("Foot_1", "Slot_Foot"), ("Head_1", "Slot_Head")]:
+        if not under(d, item, "Character1"):
+            out.append(f"{item} dropped on its body region is not worn")
+    if set(r.outfit()) != {"Face_1", "Foot_1", "Head_1"}:
+        out.append(f"the saved outfit is {r.outfit()}")
+    # The landmarks lie where areas overlap, so the drops above prove the item's own slot won.
+    for point, slots in [("Point_Forehead", ["Slot_Face", "Slot_Head", "Slot_Hair"]),
+                         ("Point_Knees", ["Slot_Foot", "Slot_Pants"])]:
+        p = d["Character1/" + point]["worldPosition"]
+        outside = [s for s in slots if not inside((p["x"], p["y"]), collider_box(d, "Character1/" + s))]
+        if outside:
+            out.append(f"{point} is outside the drop areas of {outside}")
+    # The small boxes of old refused these drops: the landmarks lie outside the slots' own art.
+    for point, slot, (w, h) in [("Point_Forehead", "Slot_Face", (189, 83)), ("Point_Knees", "Slot_Foot", (156, 110))]:
+        p, s = d["Character1/" + point]["worldPosition"], d["Character1/" + slot]["worldPosition"]
+        if abs(p["x"] - s["x"]) * 100 < w / 2 and abs(p["y"] - s["y"]) * 100 < h / 2:
+            out.append(f"{point} lies inside {slot}'s own picture, so the flow does not test a reach")
+    for name, want in [("face_open.json", "Button_Face"), ("foot_open.json", "Button_Foot")]:
+        dd = r.dump(name)
+        lit = sorted(p.split("/")[-1] for p in dd if (component_of(dd, p, "ButtonDecTypeSelect") or {}).get("isHighlighted"))
+        if lit != [want]:
+            out.append(f"{name}: the highlighted category buttons are {lit}, expected {want} only")
+        sprite = (component_of(dd, path_ending(dd, want), "UIImage") or {}).get("sprite")
+        if sprite != f"Sprites/UI/Slot_{want.split('_', 1)[1]}_On":
+            out.append(f"{name}: {want} shows {sprite!r}, not its chosen picture")
     return out
 
 
@@ -322,6 +405,7 @@ FLOWS = {
     "locked_play": ("Map", {}, check_locked_play),
     "loading": ("Map", {}, check_loading),
     "trash": ("Game_Character1", {}, check_trash),
+    "drops": ("Game_Character1", {}, check_drops),
     "runtime_state": ("Game_Character1", {"ints": {"CurrentLevel": 0}}, check_runtime_state),
 }
 for lang in LANGUAGES:

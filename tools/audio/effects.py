@@ -117,6 +117,17 @@ def panel_Appear():
     return noise * swell
 
 
+def locked():
+    # "Not yet": two soft, muted knocks stepping down (A3 then E3), wooden rather than harsh, so a
+    # tap on a closed door is answered without sounding like a mistake.
+    length = 0.6
+    out = np.zeros(int(length * RATE))
+    knock = ((1.0, 1.0), (2.76, 0.18), (5.4, 0.04))
+    out = _place(out, 0.9 * _bell(_t(length), 220.0, 0.07, knock), 0.0)
+    out = _place(out, 1.0 * _bell(_t(length - 0.16), 164.81, 0.09, knock), 0.16)
+    return out
+
+
 # Thirteen coins: one chime family on a rising major pentatonic, so any random pick sounds
 # pleasant after any other. Each coin is a quick pair of notes a fourth apart ("ding-ding").
 COIN_STEPS = [0, 2, 4, 7, 9, 12, 14, 16, 19, 21, 24, 26, 28]
@@ -142,6 +153,7 @@ def all_effects():
         "wear": wear(),
         "purchase_2": purchase_2(),
         "panel_Appear": panel_Appear(),
+        "locked": locked(),
     }
     for i in range(1, 14):
         effects[f"Coin_{i}"] = coin(i)

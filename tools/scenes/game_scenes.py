@@ -119,7 +119,10 @@ def controllers():
                   "Click": {"length": 0.4, "loop": False, "curves": [
                       {"path": "Point", "property": "active", "keys": [[0, 0], [0.22, 1]]},
                       {"path": "Press", "property": "active", "keys": [[0, 1], [0.22, 0]]},
-                      {"path": "", "property": "localScale", "keys": [[0, [0.92, 0.92]], [0.22, [1, 1]]]}]},
+                      # The hand's parts squeeze, not the hint's root: the root keeps the scale
+                      # its maker gave it.
+                      {"path": "Point", "property": "localScale", "keys": [[0, [0.92, 0.92]], [0.22, [1, 1]]]},
+                      {"path": "Press", "property": "localScale", "keys": [[0, [0.92, 0.92]], [0.22, [1, 1]]]}]},
                   "Pressed": {"length": 0.1, "loop": False, "curves": [
                       {"path": "Point", "property": "active", "keys": [[0, 0]]},
                       {"path": "Press", "property": "active", "keys": [[0, 1]]}]}}}
@@ -222,19 +225,60 @@ def clothes_template(slot, info, item):
     return obj(item["name"], (0, 0, 0), comps, item_images(item, True))
 
 
+def slot_box(info, grow_w=1.0, grow_h=1.0):
+    """A slot's rectangle (x0, y0, x1, y1) in the character's units, grown about its centre."""
+    w, h = slot_world(info)
+    x, y = info["localPosition"]
+    return [x - w * grow_w / 2, y - h * grow_h / 2, x + w * grow_w / 2, y + h * grow_h / 2]
+
+
+def drop_area(slot, slots):
+    """The body region where a child lets go of that kind of item (character units): the slot's
+    own box is small (glasses 189 x 83 px at 720p), a small hand aims at the face, the feet or the
+    legs. Areas overlap (the forehead is face and hat, the knees trousers and shoes); a drop takes
+    the first slot under it that is right for the item, so the item's own slot wins."""
+    face, pants, foot = slots["Face"], slots["Pants"], slots["Foot"]
+    if slot == "Face":      # glasses and masks: from the nose up over the forehead
+        b = slot_box(face, 1.15)
+        return [b[0], b[1] - 0.2, b[2], b[3] + 0.6]
+    if slot == "Head":      # hats: from the forehead up above the hair
+        b, f = slot_box(slots["Head"], 1.05), slot_box(face)
+        return [b[0], f[3], b[2], b[3] + 0.1]
+    if slot == "Foot":      # shoes: from the knees down below the soles
+        p, f = slot_box(pants), slot_box(foot)
+        knee = pants["localPosition"][1] + slot_world(pants)[1] * 0.25
+        return [min(p[0], f[0]) - 0.1, f[1] - 0.15, max(p[2], f[2]) + 0.1, knee]
+    if slot == "Neck":      # necklaces: from the chin down the chest
+        return slot_box(slots["Neck"], 1.4, 1.3)
+    if slot == "Body":      # tops: shoulders to waist, arms included
+        return slot_box(slots["Body"], 1.25, 1.25)
+    return slot_box(slots[slot], 1.05, 1.05)
+
+
+# Landmarks of a character's body where a child drops what belongs there; play scripts aim at them.
+def landmarks(slots):
+    face, pants = slots["Face"], slots["Pants"]
+    forehead = slot_box(face)[3] + 0.3
+    knees = pants["localPosition"][1] + slot_world(pants)[1] * 0.05
+    return [obj("Point_Forehead", (face["localPosition"][0], forehead, 0)),
+            obj("Point_Knees", (pants["localPosition"][0], knees, 0))]
+
+
 def character_object(name, ch, pos, scale, slot_sprites=True):
     slots = []
     for slot, info in ch["slots"].items():
-        w, h = slot_world(info)
         x, y = info["localPosition"]
+        x0, y0, x1, y1 = drop_area(slot, ch["slots"])
         comps = [comp("DecorItem", curDecType=DEC_TYPES[slot]),
                  comp("DragGame_Parent", currentParentUseType=0, isAllowMultipleUse=True),
-                 comp("BoxCollider2D", size=[round(w * 1.05, 3), round(h * 1.05, 3)])]
+                 comp("BoxCollider2D", size=[round(x1 - x0, 3), round(y1 - y0, 3)],
+                      offset=[round((x0 + x1) / 2 - x, 3), round((y0 + y1) / 2 - y, 3)])]
         if slot_sprites:
             # An empty renderer carries the slot's place in the drawing order: a worn item is drawn
             # just above it, so the slots keep the order the art defines.
             comps.append(comp("SpriteRenderer", sortingLayerName="Default", sortingOrder=info["order"] * 10 - 1))
         slots.append(obj(f"Slot_{slot}", (x, y, 0), comps))
+    slots += landmarks(ch["slots"])
     return obj(name, pos, [comp("Character"), sprite(sprite_path(ch["base"]["file"]), "Default", 0)], slots,
                scale=(scale, scale, 1))
 
@@ -323,7 +367,8 @@ def menu_items_panel(setup):
         charge = comp("ChargeableUI", price=price, isPurchasedByDefault=price == 0)
         kids = [badge(f"ImageCoin_Panel{slot}", price, size=(62, 24), pos=(18, -30), text_scale=1, font=18)] \
             if price else None
-        buttons.append(button(f"Button_{slot}", comp("ButtonDecTypeSelect", curDecType=DEC_TYPES[slot]),
+        buttons.append(button(f"Button_{slot}", comp("ButtonDecTypeSelect", curDecType=DEC_TYPES[slot],
+                                                      spriteOn=f"Sprites/UI/Slot_{slot}_On"),
                               f"Slot_{slot}", (74, 81), (0, top - i * step), [charge], kids))
     canvas = world_canvas("MenuItems_Canvas", (132, 680), 5, children=buttons)
     return panel("MenuItems", LEFT, HIDE, 0.075, "Sprites/UI/Panel_Side", (0.6, 0.97), canvas)
@@ -477,12 +522,28 @@ def map_scene(geo):
         chars.append(character_object(name, ch, (x, y, 0), scale))
         level = 0 if i == 0 else 2
         top = y + ch["base"]["height"] / PPU * scale / 2
-        plate_path = f"MapButtons_{name}/Play_{name}/Plate_{name}"
+        play_path = f"MapButtons_{name}/Play_{name}"
+        plate_path = f"{play_path}/Plate_{name}"
+        # A locked button is the grey padlock button under one star per level needed (the reached
+        # ones gold), so a child who cannot read sees that it is closed and how far away it is.
+        stars = [obj(f"Star_{name}_{k + 1}", (0, 0, 0), [rect((44, 44), ((k - (level - 1) / 2) * 48, 136)),
+                                                       image("Sprites/Effects/Star_Yellow", raycast=False)],
+                     active=False) for k in range(level)]
+        play_fields = {"targetScene": i + 1, "targetLevel": level}
+        if level:
+            play_fields["spriteLocked"] = "Sprites/UI/Button_Locked"
+            play_fields["list_stars"] = [f"{play_path}/Star_{name}_{k + 1}" for k in range(level)]
+        # The character itself takes a tap too: a clear rectangle over the doll, below the button.
+        body_h = ch["base"]["height"] / PPU * scale * 100
+        body_w = ch["base"]["width"] / PPU * scale * 100 * 0.8
+        doll = obj(f"Doll_{name}", (0, 0, 0), [
+            rect((body_w, body_h), (0, -(top - y) * 100 - 100)), image(color=CLEAR, preserve=False), comp("UIButton"),
+            comp("MapDollTap", playButton=play_path)])
         buttons.append(obj(f"MapButtons_{name}", (x, top + 1.0, 0), [
             rect((300, 300)), comp("Canvas", renderMode=2, sortingLayerName="UI", sortingOrder=5),
-            comp("GraphicRaycaster")], [
+            comp("GraphicRaycaster")], [doll,
             obj(f"Play_{name}", (0, 0, 0), [rect((150, 158), (0, 30)), image("Sprites/UI/Button_Play"),
-                                           comp("UIButton"), comp("MapButtonPlay", targetScene=i + 1, targetLevel=level)], [
+                                           comp("UIButton"), comp("MapButtonPlay", **play_fields)], stars + [
                 # The plate only carries the "opens at level" note: the first character is always
                 # open, so it has none, and the caption hides it once the level is reached (an
                 # empty plate under a button looks broken).
