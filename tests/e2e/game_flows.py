@@ -298,6 +298,56 @@ def check_drops(r):
     return out
 
 
+def hints(dump):
+    """(path, kind, local scale) of every finger hint in the dump."""
+    return [(p, c["type"], o["scale"]["x"]) for p, o in dump.items() for c in o["components"]
+            if c["type"] in ("FingerTap", "FingerDragAndDrop")]
+
+
+def strip_state(dump, slot):
+    return component_of(dump, "UI/Panel_" + slot, "PanelAlign")["currentPanelState"]
+
+
+SHOW, SHOWN = 1, 2
+
+
+def check_hints_first_visit(r):
+    out = []
+    start, drag = r.dump("start.json"), r.dump("drag_hint.json")
+    if strip_state(start, "Hair") not in (SHOW, SHOWN):
+        out.append(f"a first visit does not open the first category's strip (state {strip_state(start, 'Hair')})")
+    if any(kind == "FingerTap" for _, kind, _ in hints(start) + hints(drag)):
+        out.append(f"the tap hint comes before the drag hint on a first visit: {hints(start) + hints(drag)}")
+    if [(kind, scale) for _, kind, scale in hints(drag)] != [("FingerDragAndDrop", 0.3)]:
+        out.append(f"the drag hint is not shown at its scale once the strip is out: {hints(drag)}")
+    # A dump a second from 5 s to 28 s: the tap hint first shows once the drag hint has gone.
+    later = [hints(r.dump(f"t{i:02d}.json")) for i in range(1, 25)]
+    first_tap = next((i for i, h in enumerate(later) if any(kind == "FingerTap" for _, kind, _ in h)), None)
+    last_drag = max((i for i, h in enumerate(later) if any(kind == "FingerDragAndDrop" for _, kind, _ in h)), default=-1)
+    if first_tap is None:
+        out.append("no tap hint follows the drag hint")
+    elif first_tap <= last_drag:
+        out.append(f"the tap hint shows while the drag hint still plays (dumps t{first_tap + 1:02d}, t{last_drag + 1:02d})")
+    elif any(scale != 0.5 for _, kind, scale in later[first_tap] if kind == "FingerTap"):
+        out.append(f"the tap hint is not at half scale: {later[first_tap]}")
+    return out
+
+
+def check_hints_later_visit(r):
+    out = []
+    start = r.dump("start.json")
+    if strip_state(start, "Hair") in (SHOW, SHOWN):
+        out.append("a later visit opened a strip by itself")
+    taps = [h for h in hints(start) if h[1] == "FingerTap"]
+    # 15 frames into the hint its press is playing: the clip squeezes the hand, not the hint.
+    if len(taps) != 1 or taps[0][2] != 0.5 or not taps[0][0].startswith("BonusTarget/"):
+        out.append(f"the tap hint one second in is not on the bonus target at half scale: {hints(start)}")
+    press = [o for p, o in start.items() if p.startswith(taps[0][0] + "/")] if taps else []
+    if taps and not any(o["scale"]["x"] < 1 for o in press):
+        out.append("the tap hint's hand does not squeeze while it taps")
+    return out
+
+
 def check_loading(r):
     out, seen = [], []
     for n in ("loading0.json", "loading1.json", "loading2.json"):
@@ -406,11 +456,15 @@ FLOWS = {
     "loading": ("Map", {}, check_loading),
     "trash": ("Game_Character1", {}, check_trash),
     "drops": ("Game_Character1", {}, check_drops),
+    "hints_first_visit": ("Game_Character1", {}, check_hints_first_visit),
+    "hints_later_visit": ("Game_Character1", {"files": {"Characters/Character1.json": {"list_Clothes": [{"clothName": "Hair_2"}]}}},
+                          check_hints_later_visit),
     "runtime_state": ("Game_Character1", {"ints": {"CurrentLevel": 0}}, check_runtime_state),
 }
 for lang in LANGUAGES:
     FLOWS["language_" + lang] = ("Map", {"texts": {"languageManual": lang}}, language_check(lang))
-SCRIPT = {name: ("language" if name.startswith("language_") else name) for name in FLOWS}
+SCRIPT = {name: ("language" if name.startswith("language_") else "hints" if name.startswith("hints_") else name)
+          for name in FLOWS}
 
 
 def run_flow(name):
@@ -421,6 +475,10 @@ def run_flow(name):
     if prefs:
         with open(os.path.join(folder, "data", "prefs.json"), "w") as f:
             json.dump({"ints": prefs.get("ints", {}), "texts": prefs.get("texts", {})}, f)
+    for rel, content in prefs.get("files", {}).items():
+        os.makedirs(os.path.dirname(os.path.join(folder, "data", rel)), exist_ok=True)
+        with open(os.path.join(folder, "data", rel), "w") as f:
+            json.dump(content, f)
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
     p = subprocess.run([binary, "--headless", "--assets", assets, "--scene", scene, "--data-dir",
                         os.path.join(folder, "data"), "--script", os.path.join(HERE, "game", SCRIPT[name] + ".script")],
