@@ -315,7 +315,8 @@ def panel(name, kind, state, step_show, frame, frame_scale, canvas, dec_type=5, 
           other_axis=1.0, extra_comps=None, layers=False, frame_order=0):
     comps = [comp("PanelAlign", curDecType=dec_type, isNeedScale=False, currentPanelType=kind,
                   currentPanelState=state, deltaStepHide=0.1, deltaStepShow=step_show, deltaStep=step_show,
-                  needChangeLayers=layers, isNeverHide=never_hide, deltaStepOtherAxis=other_axis)]
+                  needChangeLayers=layers, isNeverHide=never_hide, deltaStepOtherAxis=other_axis,
+                  referenceAspect=REFERENCE_ASPECT)]
     comps += extra_comps or []
     return obj(name, (0, 0, 0), comps, [
         obj(f"{name}_Frame", (0, 0, 0), [sprite(frame, "UI", frame_order)], scale=(frame_scale[0], frame_scale[1], 1)),
@@ -323,6 +324,15 @@ def panel(name, kind, state, step_show, frame, frame_scale, canvas, dec_type=5, 
 
 
 LEFT, RIGHT, TOP = 0, 1, 2
+# The screen shape the layout is drawn for: narrower screens shrink the panels with their width.
+REFERENCE_ASPECT = round(16 / 9, 4)
+
+
+def anchored(world_x, world_y, only_at_start=False):
+    """A ScreenAnchor keeping a world point of the 16:9 view at the same share of the screen."""
+    return comp("ScreenAnchor", viewportPoint=[round((world_x + ORTHO * REFERENCE_ASPECT) / (2 * ORTHO * REFERENCE_ASPECT), 4),
+                                               round((world_y + ORTHO) / (2 * ORTHO), 4)],
+                referenceAspect=REFERENCE_ASPECT, isOnlyAtStart=only_at_start)
 HIDE = 0
 
 
@@ -365,7 +375,8 @@ def menu_items_panel(setup):
     for i, slot in enumerate(MENU_ORDER):
         price = setup["panelPrices"].get(slot, 0)
         charge = comp("ChargeableUI", price=price, isPurchasedByDefault=price == 0)
-        kids = [badge(f"ImageCoin_Panel{slot}", price, size=(62, 24), pos=(18, -30), text_scale=1, font=18)] \
+        # The badge stays within its button's height: the next button starts 1 px below it.
+        kids = [badge(f"ImageCoin_Panel{slot}", price, size=(62, 24), pos=(18, -28), text_scale=1, font=18)] \
             if price else None
         buttons.append(button(f"Button_{slot}", comp("ButtonDecTypeSelect", curDecType=DEC_TYPES[slot],
                                                       spriteOn=f"Sprites/UI/Slot_{slot}_On"),
@@ -481,12 +492,15 @@ def game_scene(char_name, ch):
     backgrounds = obj("Backgrounds", (0, 0, 0), [comp("BackgroundController", curBackgroundItem="Backgrounds/BG_1")],
                       bgs)
     character = character_object(char_name, ch, (0, CHARACTER_Y, 0), CHARACTER_SCALE)
-    bonus_area = obj("BonusArea", (-3.4, -0.6, 0), [comp("BoxCollider2D", size=[2.2, 4.0], isTrigger=True)])
+    # The bonus target walks in the gap between the slot buttons and the character, on every
+    # screen shape (anchored to the screen, shrunk with the panels on narrow screens).
+    bonus_area = obj("BonusArea", (-3.4, -0.6, 0), [comp("BoxCollider2D", size=[2.2, 4.0], isTrigger=True),
+                                                    anchored(-3.4, -0.6)])
     # The first point the bonus target walks to; without one it would head for the world origin,
     # right over the character's face.
-    wander_point = obj("BonusWanderPoint", (-3.4, 0.6, 0))
+    wander_point = obj("BonusWanderPoint", (-3.4, 0.6, 0), [anchored(-3.4, 0.6)])
     bonus = obj("BonusTarget", (-3.4, -0.6, 0), [
-        sprite("Sprites/Bonus/Target_Base", "Items", 0),
+        sprite("Sprites/Bonus/Target_Base", "Items", 0), anchored(-3.4, -0.6, only_at_start=True),
         comp("BoxCollider2D", size=[2.2, 2.2]),
         comp("Superchance", moneyReward=1, isUseRotate=True),
         comp("SuperchanceMovement", moveSpeed=1, turnSpeed=1.5, areaCollider="BonusArea",
