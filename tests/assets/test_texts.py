@@ -125,7 +125,10 @@ class TextAssetTest(unittest.TestCase):
             t = dict(self.assets[lang][2])
             for n, expected in cases.items():
                 with self.subTest(lang=lang, n=n):
-                    self.assertEqual(str(n) + t[coins_key(lang, n)], expected)
+                    words = t[coins_key(lang, n)]
+                    # A no-break space keeps the number and its noun on one line when the offer wraps.
+                    self.assertTrue(words.startswith("\u00a0"), repr(words))
+                    self.assertEqual((str(n) + words).replace("\u00a0", " "), expected)
             with self.subTest(lang=lang, form="coins"):
                 # The plain key stays the plural that fits most numbers, for code that has no rule.
                 self.assertEqual(t["coins"], t["coins_many"])

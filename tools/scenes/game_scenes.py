@@ -394,7 +394,8 @@ def main_panel(setup):
                [comp("ChargeableUI", price=draw_price, isPurchasedByDefault=draw_price == 0)],
                [badge("ImageCoin_Draw", draw_price, size=(62, 24), pos=(20, -36), text_scale=1, font=18)]),
         button("ButtonShowBackgrounds", "ButtonShowBackgrounds", "Button_Backgrounds", (90, 98), (-24, 0)),
-        obj("LevelLabel", (0, 0, 0), [rect((260, 34), (120, 24)), text("Level: 0", 26, INK),
+        # Tall enough for the descenders of "Уровень" above the progress bar.
+        obj("LevelLabel", (0, 0, 0), [rect((260, 38), (120, 26)), text("Level: 0", 26, INK),
                                       comp("Animator", controller="Animations/TextPulse"), comp("TextLevel")]),
         obj("ProgressBar", (0, 0, 0), [rect((260, 22), (120, -18)), image("Sprites/UI/ProgressBar_Frame", preserve=False),
                                        comp("Progressbar")], [
@@ -453,15 +454,16 @@ def modal_canvas():
         full("PanelLevelCompleted_Obj", [image(color=DIM, preserve=False),
                                         comp("Animator", controller="Animations/LevelCompleteAppear")], [
             obj("LevelWindow", (0, 0, 0), [rect((540, 540)), image("Sprites/UI/Window_LevelComplete")], [
-                obj("TextLevel", (0, 0, 0), [rect((360, 60), (0, 47)), text("Level: 0", 34, INK)]),
-                obj("TextCoinsCollected", (0, 0, 0), [rect((196, 56), (27, -27)), text("0 Collected!", 26, INK)]),
+                # Each text inside its well of the window art, the coins' to the right of the coin.
+                obj("TextLevel", (0, 0, 0), [rect((240, 56), (0, 47)), text("Level: 0", 34, INK)]),
+                obj("TextCoinsCollected", (0, 0, 0), [rect((260, 56), (27, -27)), text("0 Collected!", 26, INK)]),
                 button("ButtonNextLevel", "ButtonNextLevel", "Button_Next", (110, 119), (0, -150))])])])
     video = full("PanelRewardedVideo", [comp("PanelRewardedVideo")], [
         full("PanelRewardedVideo_Obj", [image(color=DIM, preserve=False),
                                        comp("Animator", controller="Animations/RewardedVideoAppear")], [
             obj("VideoWindow", (0, 0, 0), [rect((540, 468)), image("Sprites/UI/Window_Video")], [
-                # The offer wraps inside the light well of the window art (250 x 90 at this size).
-                obj("TextMessage", (0, 0, 0), [rect((244, 84), (0, 23)), text("", 20, INK)]),
+                # The offer wraps inside the light well of the window art (405 x 117 at this size).
+                obj("TextMessage", (0, 0, 0), [rect((384, 108), (0, 23)), text("", 20, INK)]),
                 button("ButtonWatchVideo", "ButtonWatchRewardedVideo", "Button_Video", (100, 108), (0, -121)),
                 button("ButtonCloseVideo", "ButtonCancelWatchRewardedVideo", "Button_Close", (62, 70), (230, 121))])])])
     return obj("ModalCanvas", (0, 0, 0), [
