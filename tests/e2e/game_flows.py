@@ -227,6 +227,11 @@ def check_locked_play(r):
     stars = [p for p in d if p.startswith(play + "/Star_Character2_")]
     if len(stars) != 2 or not all(active(d, p) for p in stars):
         out.append(f"the locked button does not show two stars for level 2: {stars}")
+    # The levels reached are gold (the star's own colours), the ones to go greyed.
+    reached = r.prefs().get("CurrentLevel", 0)
+    gold = [sprite_colour(d, p) == [1.0, 1.0, 1.0] for p in sorted(stars)]
+    if gold != [k < reached for k in range(len(stars))]:
+        out.append(f"at level {reached} the stars' gold is {gold}")
     if active(d, "MapButtons_Character1/Play_Character1/Plate_Character1") and \
             any(p.startswith("MapButtons_Character1/Play_Character1/Star_") for p in d):
         out.append("the open button shows stars")
@@ -371,10 +376,21 @@ def language_check(lang):
     def check(r):
         import xml.etree.ElementTree as ET
         texts = {t.get("key"): t.get("value") for t in ET.parse(os.path.join(assets, "Resources/Texts", lang + ".xml")).getroot().iter("text")}
-        d = r.dump("language.json")
-        caption = text_of(d, path_ending(d, "Plate_Character2/LevelText_Character2"))
-        want = texts["need_Level"] + " 2"
-        return [] if caption == want else [f"{lang}: the caption is {caption!r}, expected {want!r}"]
+        d, c = r.dump("language.json"), r.dump("language_complete.json")
+        out = []
+        coins = r.prefs().get("money", 0)
+        for dump, where, want in [
+                (d, "Plate_Character2/LevelText_Character2", texts["need_Level"] + " 2"),
+                (d, "MapCanvas/LevelLabel", texts["level_Label"].replace("{0}", "0")),
+                (c, "MainPanel_Canvas/LevelLabel", texts["level_Label"].replace("{0}", "0")),
+                (c, "LevelWindow/TextLevel", texts["level_Label"].replace("{0}", "0")),
+                (c, "LevelWindow/TextCoinsCollected", texts["coins_Collected"].replace("{0}", str(coins)))]:
+            shown = text_of(dump, path_ending(dump, where)) if path_ending(dump, where) else None
+            if shown != want:
+                out.append(f"{lang}: {where} shows {shown!r}, expected {want!r}")
+        if not active(c, path_ending(c, "PanelLevelCompleted_Obj") or ""):
+            out.append(f"{lang}: the level-complete window is not open after the level")
+        return out
     return check
 
 
@@ -453,6 +469,7 @@ FLOWS = {
     "menu_to_map": ("Game_Character1", {}, check_menu_to_map),
     "leave_mid_snap": ("Game_Character1", {}, check_leave_mid_snap),
     "locked_play": ("Map", {}, check_locked_play),
+    "locked_play_one_level_to_go": ("Map", {"ints": {"CurrentLevel": 1}}, check_locked_play),
     "loading": ("Map", {}, check_loading),
     "trash": ("Game_Character1", {}, check_trash),
     "drops": ("Game_Character1", {}, check_drops),
@@ -463,7 +480,8 @@ FLOWS = {
 }
 for lang in LANGUAGES:
     FLOWS["language_" + lang] = ("Map", {"texts": {"languageManual": lang}}, language_check(lang))
-SCRIPT = {name: ("language" if name.startswith("language_") else "hints" if name.startswith("hints_") else name)
+SCRIPT = {name: ("language" if name.startswith("language_") else "hints" if name.startswith("hints_")
+                 else "locked_play" if name.startswith("locked_play") else name)
           for name in FLOWS}
 
 
