@@ -29,9 +29,7 @@ bool AnyStripOpen() {
     PanelAlignController* registry = PanelAlignController::instance.Get();
     if (!registry) return false;
     for (const Ref<PanelAlign>& panel : registry->list_Panels) {
-        if (!panel || panel->curDecType == DecType::NONE) continue;
-        const PanelAlign::PanelState s = panel->currentPanelState;
-        if (s == PanelAlign::PanelState::show || s == PanelAlign::PanelState::shownNow) return true;
+        if (panel && panel->curDecType != DecType::NONE && panel->IsOpen()) return true;
     }
     return false;
 }

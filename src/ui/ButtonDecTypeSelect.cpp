@@ -12,9 +12,7 @@ bool IsPanelOpen(DecType type) {
     PanelAlignController* registry = PanelAlignController::instance.Get();
     if (!registry) return false;
     for (const Ref<PanelAlign>& panel : registry->list_Panels) {
-        if (!panel || panel->curDecType != type || !panel->sceneObject().activeInHierarchy()) continue;
-        const PanelAlign::PanelState s = panel->currentPanelState;
-        if (s == PanelAlign::PanelState::show || s == PanelAlign::PanelState::shownNow) return true;
+        if (panel && panel->curDecType == type && panel->sceneObject().activeInHierarchy() && panel->IsOpen()) return true;
     }
     return false;
 }

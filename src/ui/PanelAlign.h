@@ -101,6 +101,8 @@ public:
 
     // The share of its size the panel is drawn at on this screen (1 on the reference shape and wider).
     float FitScale() const;
+    // Sliding in or shown: what a child sees as the open panel.
+    bool IsOpen() const { return currentPanelState == PanelState::show || currentPanelState == PanelState::shownNow; }
 
     void OnCreate() override;
     void OnStart() override;
