@@ -25,11 +25,13 @@ namespace {
 // A first visit's tap hint waits at most this long for the drag hint, seconds.
 constexpr float kDragFirstSeconds = 20;
 
-bool AnyStripOpen() {
+// The strips, the pencils and the backgrounds all slide in on the right: one of them out means the
+// child has opened something already.
+bool RightSideTaken() {
     PanelAlignController* registry = PanelAlignController::instance.Get();
     if (!registry) return false;
     for (const Ref<PanelAlign>& panel : registry->list_Panels) {
-        if (panel && panel->curDecType != DecType::NONE && panel->IsOpen()) return true;
+        if (panel && panel->currentPanelType == PanelAlign::PanelType::right && panel->IsOpen()) return true;
     }
     return false;
 }
@@ -40,7 +42,7 @@ Routine TutorialController::IeShowTap() {
     // A first visit: the character has never been dressed (no outfit saved yet).
     if (!isShownOnPanel && Character && !Character->path().empty() && !Files::FileExists(Character->path() + ".json")) {
         // Opened the way its category button opens it, so the other strips make way.
-        if (!AnyStripOpen()) ButtonDecTypeSelect::OnButtonDecTypeSelect.Invoke(firstDecType, nullptr);
+        if (!RightSideTaken()) ButtonDecTypeSelect::OnButtonDecTypeSelect.Invoke(firstDecType, nullptr);
         for (float waited = 0; (!isShownOnPanel || dragHint) && waited < kDragFirstSeconds;
              waited += Time::deltaTime())
             co_await NextFrame{};
