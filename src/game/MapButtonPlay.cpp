@@ -7,8 +7,8 @@
 #include "game/MapTextLevel.h"
 #include "game/ProgressController.h"
 #include "game/SceneLoader.h"
-#include "platform/core/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 using namespace dressup;
 
