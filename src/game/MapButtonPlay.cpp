@@ -18,7 +18,7 @@ constexpr float kShakeSeconds = 0.45f;
 constexpr float kShakeDegrees = 12;
 constexpr float kShakeHz = 7;
 const Color kStarReached{1, 1, 1, 1};
-const Color kStarToGo{0.5f, 0.5f, 0.55f, 1};
+const Color kStarToGo{1, 1, 1, 0.45f};  // pale: a level still to go
 }  // namespace
 
 bool MapButtonPlay::IsLocked() const { return ProgressController::CurrentLevel() < targetLevel; }

@@ -17,6 +17,10 @@ RUNS = {"Map": ["map.json"],
         "Game_Character1": ["strip.json", "drawing.json", "backgrounds.json", "offer.json"],
         "Game_Character2": ["strip.json", "drawing.json", "backgrounds.json", "offer.json"]}
 MODALS = ("PanelRewardedVideo_Obj", "PanelLevelCompleted_Obj")
+# What a child must see whole on the map, though it takes no press: its counters and a locked
+# button's plate and stars. (The top bar of a game scene is one piece of art: its plus button sits
+# on the coin pill's end by design.)
+SEEN = ("CoinBadge", "LevelLabel", "Plate_", "Star_")
 
 
 def comp(o, kind):
@@ -64,7 +68,8 @@ def interactive(dump):
         rt = comp(o, "RectTransform")
         button = comp(o, "UIButton")
         panel_canvas = comp(o, "Canvas") and "/" in p and comp(dump[p.rsplit("/", 1)[0]], "PanelAlign")
-        if rt and ((button and button["enabled"]) or panel_canvas):
+        seen = p.startswith(("MapCanvas/", "MapButtons_")) and p.split("/")[-1].startswith(SEEN)
+        if rt and ((button and button["enabled"]) or panel_canvas or seen):
             b = box(rt["screenRect"])
             # Inside a scroll view only the part it shows can be pressed.
             for s, sb in scrolls.items():
@@ -106,7 +111,8 @@ def expect(name, dump, needed):
 
 # What each moment must offer a child, so an empty dump cannot pass.
 NEEDED = {
-    "map.json": ["Play_Character1", "Play_Character2", "Doll_Character1", "Doll_Character2"],
+    "map.json": ["Play_Character1", "Play_Character2", "Doll_Character1", "Doll_Character2", "CoinBadge",
+                 "LevelLabel", "Plate_Character2", "Star_Character2_1", "Star_Character2_2"],
     "strip.json": ["Button_Hair", "Button_Foot", "ButtonMenu", "ButtonAddMoney", "Panel_Hair_Canvas", "BonusArea"],
     "drawing.json": ["Pencil_Red", "Pencil_Pink", "ButtonDrawOK", "ButtonDrawCancel"],
     "backgrounds.json": ["ButtonBackground_1", "ButtonBackground_3", "Backrounds_Canvas"],

@@ -227,9 +227,9 @@ def check_locked_play(r):
     stars = [p for p in d if p.startswith(play + "/Star_Character2_")]
     if len(stars) != 2 or not all(active(d, p) for p in stars):
         out.append(f"the locked button does not show two stars for level 2: {stars}")
-    # The levels reached are gold (the star's own colours), the ones to go greyed.
+    # The levels reached are gold (the star's own colours), the ones to go pale.
     reached = r.prefs().get("CurrentLevel", 0)
-    gold = [sprite_colour(d, p) == [1.0, 1.0, 1.0] for p in sorted(stars)]
+    gold = [sprite_colour(d, p, ("r", "g", "b", "a")) == [1.0, 1.0, 1.0, 1.0] for p in sorted(stars)]
     if gold != [k < reached for k in range(len(stars))]:
         out.append(f"at level {reached} the stars' gold is {gold}")
     if active(d, "MapButtons_Character1/Play_Character1/Plate_Character1") and \

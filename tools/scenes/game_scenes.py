@@ -542,18 +542,22 @@ def map_scene(geo):
         plate_path = f"{play_path}/Plate_{name}"
         # A locked button is the grey padlock button under one star per level needed (the reached
         # ones gold), so a child who cannot read sees that it is closed and how far away it is.
-        stars = [obj(f"Star_{name}_{k + 1}", (0, 0, 0), [rect((44, 44), ((k - (level - 1) / 2) * 48, 136)),
+        # The stars sit on the button's lower rim, under the padlock: above the button they ran
+        # under the coin badge at 4:3.
+        stars = [obj(f"Star_{name}_{k + 1}", (0, 0, 0), [rect((38, 38), ((k - (level - 1) / 2) * 40, -50)),
                                                        image("Sprites/Effects/Star_Yellow", raycast=False)],
                      active=False) for k in range(level)]
         play_fields = {"targetScene": i + 1, "targetLevel": level}
         if level:
             play_fields["spriteLocked"] = "Sprites/UI/Button_Locked"
             play_fields["list_stars"] = [f"{play_path}/Star_{name}_{k + 1}" for k in range(level)]
-        # The character itself takes a tap too: a clear rectangle over the doll, below the button.
-        body_h = ch["base"]["height"] / PPU * scale * 100
+        # The character itself takes a tap too: a clear rectangle over the doll from its hair down
+        # (the picture's empty top lies under the plate), below the button.
+        body_h = ch["base"]["height"] / PPU * scale * 100 * 0.83
         body_w = ch["base"]["width"] / PPU * scale * 100 * 0.8
         doll = obj(f"Doll_{name}", (0, 0, 0), [
-            rect((body_w, body_h), (0, -(top - y) * 100 - 100)), image(color=CLEAR, preserve=False), comp("UIButton"),
+            rect((body_w, body_h), (0, -(top - y) * 100 - 100 - body_h * 0.1)), image(color=CLEAR, preserve=False),
+            comp("UIButton"),
             comp("MapDollTap", playButton=play_path)])
         buttons.append(obj(f"MapButtons_{name}", (x, top + 1.0, 0), [
             rect((300, 300)), comp("Canvas", renderMode=2, sortingLayerName="UI", sortingOrder=5),
