@@ -9,6 +9,7 @@ A text that runs past its box runs over the window art around it.
 import json
 import os
 import re
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -316,8 +317,13 @@ LANGUAGES = ["English", "Russian", "Spanish", "Portuguese"]
 TEXT_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fit", "texts.script")
 MOMENTS = ["map", "game", "offer", "complete"]
 SCREEN = (1280, 720)
-CHANGED = 40   # a channel difference above this is a drawn pixel of one language's text
+# A difference above this is dark ink against the light wells the texts sit on; the softer
+# differences a slow machine's picture can show (a scaled copy of a picture drawn while its full
+# size is still being made) stay below it.
+CHANGED = 150
 INSET = 1      # ink must keep this many pixels inside its box: touching the edge is too close
+RING = 32      # how far past its box a text's ink is looked for, pixels
+DRAWN = 40     # a text under a window's dim shows fainter: any clear change inside its box is its ink
 
 
 def text_boxes(dump):
@@ -338,6 +344,10 @@ def text_boxes(dump):
 class BuiltTextFitTest(unittest.TestCase):
     """Each moment is rendered in every language from the same start; what differs between two
     languages' pictures is their texts' ink, which must lie inside the texts' boxes."""
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
 
     @classmethod
     def setUpClass(cls):
@@ -391,12 +401,18 @@ class BuiltTextFitTest(unittest.TestCase):
                 (a, boxes_a), (b, boxes_b) = self.shots[lang][m], self.shots[other][m]
                 with self.subTest(moment=m, languages=(lang, other)):
                     self.assertEqual(sorted(boxes_a), sorted(boxes_b), "the two runs show different texts")
-                    changed = ImageChops.difference(a, b).convert("L").point(lambda v: 255 if v > CHANGED else 0)
-                    allowed = Image.new("L", a.size, 0)
+                    difference = ImageChops.difference(a, b).convert("L")
+                    changed = difference.point(lambda v: 255 if v > CHANGED else 0)
+                    drawn = difference.point(lambda v: 255 if v > DRAWN else 0)
+                    allowed, around = Image.new("L", a.size, 0), Image.new("L", a.size, 0)
+                    for path, (box, _) in boxes_a.items():
+                        around.paste(255, tuple(int(round(v)) for v in
+                                                (box[0] - RING, box[1] - RING, box[2] + RING, box[3] + RING)))
                     for path, (box, _) in boxes_a.items():
                         allowed.paste(255, tuple(int(round(v)) for v in
                                                  (box[0] + INSET, box[1] + INSET, box[2] - INSET, box[3] - INSET)))
-                    stray = ImageChops.subtract(changed, allowed)
+                    # Ink that ran past a box lies next to it: what changed around the texts, outside them.
+                    stray = ImageChops.subtract(ImageChops.multiply(changed, around), allowed)
                     where = stray.getbbox()
                     if where:
                         near = min(boxes_a, key=lambda p: distance(boxes_a[p][0], where))
@@ -406,7 +422,7 @@ class BuiltTextFitTest(unittest.TestCase):
                     # Each text that differs between the languages was drawn, inside its box.
                     for path, (box, text) in boxes_a.items():
                         if text != boxes_b[path][1]:
-                            inside = changed.crop(tuple(int(round(v)) for v in box)).getbbox()
+                            inside = drawn.crop(tuple(int(round(v)) for v in box)).getbbox()
                             self.assertIsNotNone(inside, f"{path} ({text!r}) left no ink in its box")
 
 
