@@ -5,6 +5,7 @@
 #include "app/DevTools.h"
 #include "audio/AudioController.h"
 #include "audio/MusicController.h"
+#include "economy/MoneyController.h"
 #include "game/GameController.h"
 #include "platform/data/Prefs.h"
 #include "platform/scene/SceneData.h"
@@ -37,6 +38,7 @@ void InstallGame(bool devTools) {
     // Before the first scene loads:
     SceneManager::AddStartupHook(StartupTiming::BeforeFirstScene, ManagerAnalytics::CreateAtStartup);
     SceneManager::AddStartupHook(StartupTiming::BeforeFirstScene, ManagerGoogle::CreateAtStartup);
+    SceneManager::AddStartupHook(StartupTiming::BeforeFirstScene, MoneyController::PayRewardsFromStartup);
     // After it has loaded:
     SceneManager::AddStartupHook(StartupTiming::AfterFirstScene, AudioController::CreateAtStartup);
     SceneManager::AddStartupHook(StartupTiming::AfterFirstScene, Quorvin::MusicController::CreateAtStartup);

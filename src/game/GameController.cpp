@@ -79,7 +79,14 @@ void GameController::OnDisable() {
     ButtonNextLevel::OnNext.Remove(this, &GameController::ButtonNextLevel_OnNext);
 }
 
-void GameController::OnStart() { StartGame(); }
+void GameController::OnStart() {
+    StartGame();
+    // The outfit of the last visit comes back as it was left, so the next drop adds to it. A
+    // locked item in the file (its flag deleted since) stays in its strip.
+    if (character) character->Restore([](DecorItem& item) { return !Unbought(item.dgc.Get()); });
+}
+
+void GameController::OnQuit() { SaveUnfinishedSnaps(); }
 
 void GameController::StartGame() {
     if (ProgressController* progress = ProgressController::instance.Get()) progress->SetTimer(kLevelSeconds);
@@ -142,9 +149,15 @@ bool GameController::OverrideDragGame(const std::vector<DragParams>& _listDragPa
 
 // ---------------------------------------------------------------- drag engine handlers
 
-void GameController::DragGame_OnDragStartedOnePar(DragGame_Child*) {
+void GameController::DragGame_OnDragStartedOnePar(DragGame_Child* item) {
     PlayFx("drag_Start");
     Log::Info("<color=black>Message</color>", this);
+    if (!item) return;
+    // The purchase attempt has run (the item's price listens first). Still unbought, the item
+    // fits no slot, so its drop sends it home: nothing worn is taken off or replaced, no "wear"
+    // plays and the outfit file stays as it was. Bought since its last drag: its slots are back.
+    if (Unbought(item)) item->SetTargetParents({});
+    else if (item->list_TargetParents.empty()) SetDragGame();
 }
 
 void GameController::DragGame_Parent_OnHoldedChildChanged(DragGame_Parent*, DragGame_Child* oldItem, DragGame_Child*) {
@@ -155,9 +168,11 @@ void GameController::DragGame_Parent_OnHoldedChildChanged(DragGame_Parent*, Drag
 }
 
 void GameController::DragGame_OnDropCorrect(DragGame_Child* item, DragGame_Parent*) {
-    PlayFx("wear");
     const auto isItem = [item](const Ref<DragGame_Child>& r) { return r.Get() == item; };
     if (item && std::none_of(snapping_.begin(), snapping_.end(), isItem)) snapping_.emplace_back(item);
+    // Only a bought item is put on: no chime and no slot exclusion for a locked one.
+    if (Unbought(item)) return;
+    PlayFx("wear");
     DecorItem* decor = Extensions::DecItem(item);
     if (!decor || !character) return;
     switch (decor->curDecType) {

@@ -1,8 +1,8 @@
 // GameController: runs a level of a game scene. Starts the level (timer, state, drag engine,
-// panels), configures the drag engine so that every item fits only the character's slots of its
-// own kind, answers the engine's events with sounds, slot exclusion, sending back locked items
-// and saving the outfit, ends the level when the timer runs out and starts the next one. Presses
-// during a level also reach the bonus target.
+// panels) and puts the saved outfit back on the character, configures the drag engine so that
+// every item fits only the character's slots of its own kind (a locked item, none), answers the
+// engine's events with sounds, slot exclusion and saving the outfit, ends the level when the
+// timer runs out and starts the next one. Presses during a level also reach the bonus target.
 #pragma once
 
 #include <string>
@@ -63,6 +63,12 @@ public:
     void OnDisable() override;
     void OnStart() override;
     void OnFrame() override;
+    // A quit saves what the pending snaps would have saved, as leaving the scene does.
+    void OnQuit() override;
+
+    // Saves the outfit as the drops still snapping will leave it (unbought ones left out). Run as
+    // the scene goes, at quit and before a browser page closes; a later arrival saves again.
+    void SaveUnfinishedSnaps();
 
     // Configures the drag engine from the entries; false (after an error line) when the first
     // entry holds no item, and the caller stops too.
@@ -80,7 +86,6 @@ private:
     void DragGame_OnDragStartedOnePar(Quorvin::DragGame_Child* item);
     void ProgressController_OnTimeEnded();
     void ButtonNextLevel_OnNext();
-    void SaveUnfinishedSnaps();
 
     // Items dropped on their slot whose snap has not arrived yet (the outfit is saved on arrival).
     std::vector<dressup::Ref<Quorvin::DragGame_Child>> snapping_;

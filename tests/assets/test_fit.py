@@ -363,7 +363,8 @@ class BuiltTextFitTest(unittest.TestCase):
                 json.dump({"ints": {"money": 5}, "texts": {"languageManual": lang}}, f)
             env = dict(os.environ, SDL_AUDIODRIVER="dummy")
             runs[lang] = subprocess.Popen(
-                [BINARY, "--offscreen", "--assets", os.path.join(ROOT, "assets"), "--scene", "Map",
+                # One seed for every language: only the texts may differ between the pictures.
+                [BINARY, "--offscreen", "--seed", "5489", "--assets", os.path.join(ROOT, "assets"), "--scene", "Map",
                  "--screen", "%dx%d" % SCREEN, "--data-dir", "data", "--script", TEXT_SCRIPT],
                 cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         cls.shots = {}

@@ -130,7 +130,7 @@ def main():
             json.dump({"ints": {"money": 100}, "texts": {}}, f)
         script = os.path.join(HERE, "shapes", ("Map" if scene == "Map" else "Game") + ".script")
         env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-        run = subprocess.run([binary, "--offscreen", "--assets", assets, "--scene", scene, "--screen", shape,
+        run = subprocess.run([binary, "--offscreen", "--seed", "5489", "--assets", assets, "--scene", scene, "--screen", shape,
                               "--data-dir", os.path.join(folder, "data"), "--script", script],
                              cwd=folder, capture_output=True, text=True, timeout=600, env=env)
         if run.returncode != 0:

@@ -152,25 +152,35 @@ def check_bonus(r):
     return out
 
 
+def component_of(dump, path, kind):
+    return next((c for c in dump[path]["components"] if c["type"] == kind), None) if path in dump else None
+
+
+def colour_of(c, channels=("r", "g", "b")):
+    return [c[k] for k in channels]
+
+
 def check_drawing(r):
     out = []
     colouring = r.file("Game_Character1/Body/Body_1.json")
     if not colouring or colouring.get("activeObjName") != "ImgEditable":
         return [f"the colouring was not saved: {colouring}"]
-    # The colour glides towards the pencil's; OK stores the one shown at that moment.
-    saved = [round(colouring["color"][k], 2) for k in ("r", "g", "b")]
-    if not (saved[0] - saved[1] > 0.3 and saved[0] - saved[2] > 0.3):
-        out.append(f"the red pencil saved {saved}")
-    for dumpname, what, where, want in [
-            ("coloured.json", "after OK", "Character1/Body_1/ImgEditable", saved),  # the fade stops at OK
-            ("cancelled.json", "after cancel", "Character1/Body_1/ImgEditable", saved),
-            ("again.json", "in its strip after entering the scene again", "Content_Body/Body_1/ImgEditable", saved)]:
+    # The colour glides towards the pencil's; OK stores the pencil's own, the glide goes on to it.
+    saved = colour_of(colouring["color"])
+    coloured = r.dump("coloured.json")
+    pencil = colour_of(component_of(coloured, path_ending(coloured, "Colors_Canvas/Pencil_Red"), "ButtonColor")["color"])
+    if not near(saved, pencil, 1 / 255):
+        out.append(f"the red pencil saved {saved}, the pencil is {pencil}")
+    for dumpname, what, where in [
+            ("coloured.json", "after OK", "Character1/Body_1/ImgEditable"),
+            ("cancelled.json", "after cancel", "Character1/Body_1/ImgEditable"),
+            ("again.json", "on the character after entering the scene again", "Character1/Body_1/ImgEditable")]:
         d = r.dump(dumpname)
         img = path_ending(d, where)
         if not img or not active(d, img):
             out.append(f"the coloured image of Body_1 is not shown {what}")
-        elif not near(sprite_colour(d, img), want, 0.06):
-            out.append(f"Body_1 is {sprite_colour(d, img)} {what}, expected {want}")
+        elif not near(sprite_colour(d, img), saved, 0.06):
+            out.append(f"Body_1 is {sprite_colour(d, img)} {what}, expected {saved}")
     return out
 
 
@@ -204,16 +214,6 @@ def check_leave_mid_snap(r):
     return out
 
 
-def component_of(dump, path, kind):
-    return next((c for c in dump[path]["components"] if c["type"] == kind), None) if path in dump else None
-
-
-def sounds(dump):
-    """Clip names of the sounds the dump holds (a played sound lives on for its length)."""
-    return [c["clip"].split("/")[-1] for o in dump.values() for c in o["components"]
-            if c["type"] == "AudioSource" and c.get("clip")]
-
-
 def check_locked_play(r):
     d, still = r.dump("locked.json"), r.dump("still_map.json")
     out = []
@@ -242,13 +242,13 @@ def check_locked_play(r):
         if not component_of(s, play, "MapButtonPlay")["ieShake"] or not (1 < tilt < 359):
             out.append(f"a tap on {name} does not shake the button (tilt {tilt}, shaking "
                        f"{component_of(s, play, 'MapButtonPlay')['ieShake']})")
-        if "locked" not in sounds(s):
+        if "__SOUND[locked]" not in sounds(s):
             out.append(f"a tap on {name} plays no \"locked\" sound: {sounds(s)}")
         if scene_of(after) != "Map":
             out.append(f"a tap on {name} opened {scene_of(after)}")
         if after[play]["eulerAngles"]["z"] not in (0, 360) or component_of(after, play, "MapButtonPlay")["ieShake"]:
             out.append(f"the shake after a tap on {name} did not settle: {after[play]['eulerAngles']}")
-    if "locked" in sounds(d):
+    if "__SOUND[locked]" in sounds(d):
         out.append("the \"locked\" sound plays before any tap")
     if scene_of(r.dump("doll_opened.json")) != "Game_Character1":
         out.append(f"a tap on the open doll led to {scene_of(r.dump('doll_opened.json'))}, not its game")
@@ -395,7 +395,7 @@ def language_check(lang):
 
 
 def check_trash(r):
-    w, t = r.dump("worn.json"), r.dump("trashed.json")
+    w, t, m = r.dump("worn.json"), r.dump("trashed.json"), r.dump("map.json")
     out = []
     if not under(w, "Body_1", "Character1") or not under(w, "Hair_1", "Character1"):
         out.append("the two items were not worn before the trash button")
@@ -404,6 +404,13 @@ def check_trash(r):
     worn = [c.get("list_decorItem") for c in t["Character1"]["components"] if c["type"] == "Character"]
     if worn != [[]]:
         out.append(f"the character's worn list after the trash button is {worn}")
+    if r.file("Characters/Character1.json") is None or r.outfit():
+        out.append(f"the emptied outfit was not saved: {r.file('Characters/Character1.json')}")
+    # The character's own parts are its slots and the body landmarks (Point_*); anything else is worn.
+    on_map = [p for p in m if p.startswith("Character1/") and
+              (p.count("/") > 1 or not p.split("/")[1].startswith(("Slot_", "Point_")))]
+    if scene_of(m) != "Map" or on_map:
+        out.append(f"the map shows {on_map} on Character1 after the bin")
     return out
 
 
@@ -458,6 +465,200 @@ def check_runtime_state(r):
     return out
 
 
+# ---------------------------------------------------------------- what a child makes stays
+
+BLUE_ON_FILE = {"r": 0.240, "g": 0.436, "b": 0.851, "a": 1.0}
+
+
+def sounds(dump):
+    return [c for c in component(dump, "AudioController")[1]["list_CurClips"] if c]
+
+
+def panel_shown(dump, path):
+    c = component_of(dump, path, "PanelAlign")
+    return c is not None and c["currentPanelState"] in (1, 2)
+
+
+def pencil_colour(dump, name):
+    return colour_of(component_of(dump, path_ending(dump, "Colors_Canvas/" + name), "ButtonColor")["color"])
+
+
+def check_restore(r):
+    out = []
+    m1, back, added, m2 = (r.dump(n) for n in ("map1.json", "back.json", "added.json", "map2.json"))
+    colouring = r.file("Game_Character1/Body/Body_1.json")
+    if not colouring or colouring.get("activeObjName") != "ImgEditable":
+        return [f"the blue top's colouring was not saved: {colouring}"]
+    blue = colour_of(colouring["color"])
+    if not near(blue, pencil_colour(back, "Pencil_Blue"), 1 / 255):
+        out.append(f"the blue pencil saved {blue}")
+    # The map's copy wears the game scene's colouring.
+    copy = path_ending(m1, "Character1/Slot_Body/Body_1")
+    if scene_of(m1) != "Map" or not copy:
+        out.append("the map does not show the top")
+    else:
+        look = component_of(m1, copy, "DrawableItem")["drawableItemParams"]
+        shown = sprite_colour(m1, copy + "/ImgEditable")
+        if not near(colour_of(look["color"]), blue, 1 / 255) or not active(m1, copy + "/ImgEditable") \
+                or not shown or shown[2] - shown[0] < 0.3:
+            out.append(f"the map shows the top as {look}, {shown}, not in its blue")
+    # Back in the game: the top is worn as the drop left it, at once, with no snap or chime.
+    entering = [d for d in (r.dump(f"entering{i}.json") for i in range(1, 5)) if scene_of(d) == "Game_Character1"]
+    if not entering:
+        out.append("the game scene did not open again")
+    for d in entering:
+        if "__SOUND[wear]" in sounds(d):
+            out.append("the restored outfit chimed \"wear\"")
+        if component(d, "GameController")[1]["snapping"]:
+            out.append(f"restored items snap: {component(d, 'GameController')[1]['snapping']}")
+        if not under(d, "Body_1", "Character1"):
+            out.append("the top is not on the character as the scene opens")
+    wearer = component_of(back, "Character1", "Character")
+    if not wearer or wearer["list_decorItem"] != ["Character1/Body_1"]:
+        out.append(f"the worn list on entering again is {wearer and wearer['list_decorItem']}")
+    slot = component_of(back, "Character1/Slot_Body", "DragGame_Parent")
+    if not slot or slot["currentHoldedChild"] != "Character1/Body_1":
+        out.append(f"the body slot holds {slot and slot['currentHoldedChild']}")
+    child = component_of(back, "Character1/Body_1", "DragGame_Child")
+    if not child or child["currentState"] != 1 or not child["placed"] or child["ieCurrentMover"]:
+        out.append(f"the top is not placed as a drop places it: {child and {k: child[k] for k in ('currentState', 'placed', 'ieCurrentMover')}}")
+    strip_image = component_of(back, "Character1/Body_1", "UIImage")
+    sprite = component_of(back, "Character1/Body_1/ImgEditable", "SpriteRenderer")
+    if not strip_image or strip_image["enabled"] or not sprite or not sprite["enabled"]:
+        out.append("the top on the character shows its strip image instead of its scene sprites")
+    img = "Character1/Body_1/ImgEditable"
+    if not active(back, img) or not near(sprite_colour(back, img), blue, 0.06):
+        out.append(f"the top is back as {sprite_colour(back, img) if img in back else None}, not in its blue {blue}")
+    if not under(added, "Hair_1", "Character1") or not under(added, "Body_1", "Character1"):
+        out.append("the second drop did not add to the outfit on screen")
+    if r.outfit() != ["Body_1", "Hair_1"]:
+        out.append(f"the outfit saved after the second drop is {r.outfit()}")
+    if scene_of(m2) != "Map" or not under(m2, "Body_1", "Character1") or not under(m2, "Hair_1", "Character1"):
+        out.append("the map does not show both items")
+    return out
+
+
+def check_quick_ok(r):
+    out = []
+    quick, pencil, left = r.dump("quick.json"), r.dump("pencil.json"), r.dump("left.json")
+    top = r.file("Game_Character1/Body/Body_1.json") or {}
+    if top.get("activeObjName") != "ImgEditable" or not near(colour_of(top["color"]), colour_of(BLUE_ON_FILE), 1 / 255):
+        out.append(f"three quick OKs left the stored blue as {top}")
+    shown = sprite_colour(quick, "Character1/Body_1/ImgEditable")
+    if shown and near(shown, colour_of(BLUE_ON_FILE), 2 / 255):
+        out.append("the picture had finished its fade before the OKs: the flow tests nothing")
+    trousers = r.file("Game_Character1/Pants/Pants_1.json") or {}
+    red = pencil_colour(pencil, "Pencil_Red")
+    if not trousers or not near(colour_of(trousers["color"]), red, 1 / 255):
+        out.append(f"red and OK within half a second stored {trousers}, the pencil is {red}")
+    # The background button left the mode as cancel does: red back, green gone, nothing stored.
+    if panel_shown(left, "UI/Colors") or not panel_shown(left, "UI/Backrounds"):
+        out.append("the background button did not leave the drawing mode for its own panel")
+    if component(left, "DrawController")[1]["drawing"]:
+        out.append("the drawing mode is still open")
+    look = component_of(left, path_ending(left, "Character1/Pants_1"), "DrawableItem")["drawableItemParams"]
+    shown = sprite_colour(left, "Character1/Pants_1/ImgEditable")
+    if not near(colour_of(look["color"]), red, 1 / 255) or not shown or shown[0] - shown[1] < 0.3:
+        out.append(f"the trousers show {shown} ({look}) after leaving the mode, not their stored red")
+    if r.outfit() != ["Body_1", "Pants_1"]:
+        out.append(f"the outfit is {r.outfit()}")
+    return out
+
+
+def check_locked_dress(r):
+    out = []
+    worn_body, dropped, home, hat_dropped, hat = (
+        r.dump(n + ".json") for n in ("worn_body", "dropped", "home", "hat_dropped", "hat"))
+    if "__SOUND[wear]" not in sounds(worn_body):
+        out.append("a bought item's drop did not chime: the check cannot hear the chime")
+    for d, what in ((dropped, "dress"), (hat_dropped, "hat")):
+        if "__SOUND[wear]" in sounds(d):
+            out.append(f"the locked {what} chimed \"wear\"")
+    if not under(dropped, "Body_1", "Character1") or not under(dropped, "Pants_1", "Character1"):
+        out.append("the locked dress took off the top or the trousers")
+    if under(dropped, "BodyDress_4", "Character1"):
+        out.append("the locked dress is on the character")
+    if not active(dropped, path_ending(dropped, "PanelRewardedVideo_Obj") or ""):
+        out.append("the locked dress did not open the coin offer")
+    dress = path_ending(home, "Content_BodyDress/BodyDress_4")
+    child = component_of(home, dress, "DragGame_Child") if dress else None
+    if not child or child["currentState"] != 0 or child["busyBack"]:
+        out.append(f"the locked dress is not home in its strip: {dress}")
+    if not under(hat, "Head_1", "Character1") or under(hat, "Head_4", "Character1"):
+        out.append("the locked hat replaced the worn one")
+    if r.outfit() != ["Body_1", "Pants_1", "Head_1"]:
+        out.append(f"the outfit saved is {r.outfit()}")
+    p = r.prefs()
+    if p.get("money", 0) != 0 or p.get("Game_Character1BodyDress_4") or p.get("Game_Character1Head_4"):
+        out.append(f"coins or purchases changed: {p}")
+    return out
+
+
+def check_quit_after_drop(r):
+    return [] if r.outfit() == ["Hair_1"] else [f"quitting half a second after the drop saved {r.file('Characters/Character1.json')}"]
+
+
+def check_reward_elsewhere(r):
+    out = []
+    offer, during, m = r.dump("offer.json"), r.dump("map_during.json"), r.dump("map.json")
+    text = text_of(offer, path_ending(offer, "VideoWindow/TextMessage"))
+    if not text or "45" not in text:
+        out.append(f"the offer reads {text!r}, expected 45 coins (three times the lowest price, 15)")
+    # Where the advert takes the presses under it (an "AdvertCover"), the scene cannot be left
+    # during the video: the coins must arrive in the game scene instead.
+    where = "Game_Character1" if any(p.endswith("/AdvertCover") for p in offer) else "Map"
+    # Before the video has ended: nothing is paid yet.
+    if scene_of(during) != where or text_of(during, path_ending(during, "CoinBadge/MoneyLabel")) != "0":
+        out.append(f"during the video the run is in {scene_of(during)}, expected {where} with nothing paid yet")
+    if "HandleRewardBasedVideoRewarded event received for 10 coins" not in r.log:
+        out.append("the video reported no reward")
+    if r.log.count("<color=red>REWARD</color>") != 1:
+        out.append(f"the reward was paid {r.log.count('<color=red>REWARD</color>')} times")
+    if r.prefs().get("money") != 45:
+        out.append(f"the wallet holds {r.prefs().get('money')} after the video, expected the 45 offered")
+    label = text_of(m, path_ending(m, "CoinBadge/MoneyLabel"))
+    if scene_of(m) != where or label != "45":
+        out.append(f"the coin label in {scene_of(m)} shows {label!r}")
+    return out
+
+
+def check_strip_colouring(r):
+    """In its strip an item shows its interface image: it wears the stored colouring too."""
+    out = []
+    strip, home = r.dump("strip.json"), r.dump("home.json")
+    red = pencil_colour(home, "Pencil_Red")
+    for d, name, want, what in ((strip, "Body_2", colour_of(BLUE_ON_FILE), "stored on an earlier visit"),
+                                (home, "Body_1", red, "coloured red, then sent home by the bin")):
+        path = path_ending(d, "Content_Body/" + name)
+        image = component_of(d, path, "UIImage") if path else None
+        if not image or not image["enabled"] or not (image["sprite"] or "").endswith(name + "_Editable") \
+                or not near(colour_of(image["color"]), want, 1 / 255):
+            out.append(f"{name}, {what}, shows in its strip as {image and {k: image[k] for k in ('enabled', 'sprite', 'color')}}")
+    plain = component_of(strip, path_ending(strip, "Content_Body/Body_3"), "UIImage")
+    if not plain or plain["sprite"] != "Sprites/Items/Character1/Body/Body_3" or colour_of(plain["color"]) != [1.0, 1.0, 1.0]:
+        out.append(f"the never coloured Body_3 shows as {plain}")
+    return out
+
+
+def check_background_kept(r):
+    d = r.dump("again.json")
+    out = []
+    if scene_of(d) != "Game_Character1":
+        return [f"the game scene did not open again: {scene_of(d)}"]
+    if not active(d, "Backgrounds/BG_2") or sprite_colour(d, "Backgrounds/BG_2", ("a",)) != [1.0]:
+        out.append("the park background is not shown on the next visit")
+    if active(d, "Backgrounds/BG_1"):
+        out.append("the room background is shown on the next visit")
+    if component(d, "BackgroundController")[1]["curBackgroundItem"] != "Backgrounds/BG_2":
+        out.append(f"the current background is {component(d, 'BackgroundController')[1]['curBackgroundItem']}")
+    texts = (r.file("prefs.json") or {}).get("texts", {})
+    if texts.get("background_Game_Character1") != "BG_2":
+        out.append(f"the chosen background is not stored: {texts}")
+    if r.prefs().get("Game_Character1ButtonBackground_2") != 1 or r.prefs().get("money") != 70:
+        out.append(f"the park background was not bought once: {r.prefs()}")
+    return out
+
+
 FLOWS = {
     "dress": ("Game_Character1", {}, check_dress),
     "buy": ("Game_Character1", {"ints": {"money": 20}}, check_buy),
@@ -474,9 +675,23 @@ FLOWS = {
     "trash": ("Game_Character1", {}, check_trash),
     "drops": ("Game_Character1", {}, check_drops),
     "hints_first_visit": ("Game_Character1", {}, check_hints_first_visit),
-    "hints_later_visit": ("Game_Character1", {"files": {"Characters/Character1.json": {"list_Clothes": [{"clothName": "Hair_2"}]}}},
-                          check_hints_later_visit),
+    "hints_later_visit": ("Game_Character1", {}, check_hints_later_visit),
     "runtime_state": ("Game_Character1", {"ints": {"CurrentLevel": 0}}, check_runtime_state),
+    "restore": ("Map", {"ints": {"money": 100}}, check_restore),
+    "quick_ok": ("Game_Character1", {"ints": {"money": 100}}, check_quick_ok),
+    "locked_dress": ("Game_Character1", {}, check_locked_dress),
+    "quit_after_drop": ("Game_Character1", {}, check_quit_after_drop),
+    "reward_elsewhere": ("Game_Character1", {}, check_reward_elsewhere),
+    "background_kept": ("Game_Character1", {"ints": {"money": 100}}, check_background_kept),
+    "strip_colouring": ("Game_Character1", {"ints": {"money": 100}}, check_strip_colouring),
+}
+# Files a flow's data folder starts with (beside its preferences).
+FILES = {
+    # A later visit: the character has been dressed before.
+    "hints_later_visit": {"Characters/Character1.json": {"list_Clothes": [{"clothName": "Hair_2"}]}},
+    "quick_ok": {"Characters/Character1.json": {"list_Clothes": [{"clothName": "Body_1"}]},
+                 "Game_Character1/Body/Body_1.json": {"activeObjName": "ImgEditable", "color": BLUE_ON_FILE}},
+    "strip_colouring": {"Game_Character1/Body/Body_2.json": {"activeObjName": "ImgEditable", "color": BLUE_ON_FILE}},
 }
 for lang in LANGUAGES:
     FLOWS["language_" + lang] = ("Map", {"texts": {"languageManual": lang}}, language_check(lang))
@@ -493,12 +708,13 @@ def run_flow(name):
     if prefs:
         with open(os.path.join(folder, "data", "prefs.json"), "w") as f:
             json.dump({"ints": prefs.get("ints", {}), "texts": prefs.get("texts", {})}, f)
-    for rel, content in prefs.get("files", {}).items():
+    for rel, content in FILES.get(name, {}).items():
         os.makedirs(os.path.dirname(os.path.join(folder, "data", rel)), exist_ok=True)
         with open(os.path.join(folder, "data", rel), "w") as f:
             json.dump(content, f)
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
-    p = subprocess.run([binary, "--headless", "--assets", assets, "--scene", scene, "--data-dir",
+    # One seed: a failing flow replays exactly (a run of its own would draw other drifts).
+    p = subprocess.run([binary, "--headless", "--seed", "5489", "--assets", assets, "--scene", scene, "--data-dir",
                         os.path.join(folder, "data"), "--script", os.path.join(HERE, "game", SCRIPT[name] + ".script")],
                        cwd=folder, capture_output=True, text=True, timeout=TIMEOUT, env=env)
     if p.returncode != 0:

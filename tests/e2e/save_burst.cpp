@@ -1,16 +1,22 @@
 // The saves of play, as fast as they come, for the kill test (kill_saves.py):
-//   save_burst burst DIR   saves state after state until killed: the outfit, a colouring and a
-//                          purchase (coins taken and the item's flag set in one preference commit),
-//                          and every eighth state a photo
+//   save_burst burst DIR   saves state after state until killed, in turn: a drop onto an outfit
+//                          put back on (the outfit, a colouring and a purchase: coins taken and
+//                          the item's flag set in one preference commit), the bin (the emptied
+//                          outfit), a watched video's reward (coins and their count in one
+//                          commit) and a chosen background (the scene's preference text); and
+//                          every eighth state a photo
 //   save_burst check DIR   reads everything back as the game does; exit 0 when every file is a
-//                          whole state (old or new) and no coin was taken without its item
+//                          whole state (old or new) and no coin was taken or paid without its
+//                          item or video
 // Each state's files say which state they are, so a file mixing two states is caught.
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "camera/BackgroundController.h"
 #include "character/JsonData.h"
 #include "character/SavedParams.h"
+#include "economy/MoneyController.h"
 #include "platform/core/Log.h"
 #include "platform/data/Files.h"
 #include "platform/data/ImageFile.h"
@@ -25,6 +31,8 @@ namespace {
 
 constexpr int kStartCoins = 1000000;
 constexpr int kPrice = 3;
+constexpr int kReward = 45;
+const std::string kBackgroundKey = BackgroundController::SavedKey("Game_Character1");
 
 std::string OutfitPath(const std::string& dir) { return dir + "/Characters/Character1"; }
 std::string ColourPath(const std::string& dir) { return dir + "/Game_Character1/Body/Body_2"; }
@@ -66,14 +74,30 @@ int Burst(const std::string& dir) {
     for (;; ++n) {
         grey = n % 251;
         if (n % 8 == 0 && PhotoAlbum::Take("Character1").empty()) return 1;
-        JsonData::Save(OutfitPath(dir), Outfit(n));
-        DrawableItemParams colour;
-        colour.activeObjName = n % 2 ? "ImgEditable" : "Img";
-        colour.color = {static_cast<float>(n % 251) / 250.0f, 0.5f, 0.25f, 1.0f};
-        JsonData::Save(ColourPath(dir), colour);
-        // A purchase: the price taken and the flag set land in the same commit.
-        Prefs::SetInt("money", Prefs::GetInt("money") - kPrice);
-        Prefs::SetInt(Bought(n), 1);
+        switch (n % 4) {
+            case 0:
+            case 1: {
+                // A drop onto the outfit put back on: the whole outfit is written again.
+                JsonData::Save(OutfitPath(dir), Outfit(n));
+                DrawableItemParams colour;
+                colour.activeObjName = n % 2 ? "ImgEditable" : "Img";
+                colour.color = {static_cast<float>(n % 251) / 250.0f, 0.5f, 0.25f, 1.0f};
+                JsonData::Save(ColourPath(dir), colour);
+                // A purchase: the price taken and the flag set land in the same commit.
+                Prefs::SetInt("money", Prefs::GetInt("money") - kPrice);
+                Prefs::SetInt(Bought(n), 1);
+                break;
+            }
+            case 2:
+                // The bin, then a video's reward paid as the wallet pays it.
+                JsonData::Save(OutfitPath(dir), CharacterSavedParams{});
+                MoneyController::AddMoney(kReward);
+                Prefs::SetInt("burstRewards", Prefs::GetInt("burstRewards") + 1);
+                break;
+            default:
+                Prefs::SetString(kBackgroundKey, "BG_" + std::to_string(n));
+                break;
+        }
         Prefs::SetInt("burstNext", n + 1);
         Prefs::SetString("languageManual", n % 2 ? "English" : "Russian");
         if (!Prefs::Commit()) return 1;
@@ -88,20 +112,29 @@ int Check(const std::string& dir) {
         ++bad;
     };
     std::string error;
-    if (Files::FileExists(OutfitPath(dir) + ".json") &&
-        OutfitState(JsonData::LoadFile<CharacterSavedParams>(OutfitPath(dir))) < 0)
-        fail("the outfit is no whole state");
+    if (Files::FileExists(OutfitPath(dir) + ".json")) {
+        const auto outfit = JsonData::LoadFile<CharacterSavedParams>(OutfitPath(dir));
+        // Empty is the bin's state.
+        if (!outfit.list_Clothes.empty() && OutfitState(outfit) < 0) fail("the outfit is no whole state");
+    }
     if (Files::FileExists(ColourPath(dir) + ".json")) {
         const auto c = JsonData::LoadFile<DrawableItemParams>(ColourPath(dir));
         if (c.activeObjName != "Img" && c.activeObjName != "ImgEditable") fail("the colouring is no whole state");
     }
     Prefs::Load(dir);
     const int next = Prefs::GetInt("burstNext", 0);
-    int flags = 0;
-    for (int i = 0; i < next + 2; ++i) flags += Prefs::GetInt(Bought(i), 0);
-    if (next > 0 && Prefs::GetInt("money") + flags * kPrice != kStartCoins)
-        fail("coins " + std::to_string(Prefs::GetInt("money")) + " with " + std::to_string(flags) + " items bought");
-    if (flags != next) fail(std::to_string(flags) + " items bought in " + std::to_string(next) + " purchases");
+    int flags = 0, purchases = 0;
+    for (int i = 0; i < next + 4; ++i) flags += Prefs::GetInt(Bought(i), 0);
+    for (int i = 0; i < next; ++i) purchases += i % 4 < 2;
+    const int rewards = Prefs::GetInt("burstRewards", 0);
+    if (next > 0 && Prefs::GetInt("money") + flags * kPrice - rewards * kReward != kStartCoins)
+        fail("coins " + std::to_string(Prefs::GetInt("money")) + " with " + std::to_string(flags) + " items bought and " +
+             std::to_string(rewards) + " videos paid");
+    if (flags != purchases) fail(std::to_string(flags) + " items bought in " + std::to_string(purchases) + " purchases");
+    if (rewards != (next + 1) / 4) fail(std::to_string(rewards) + " videos paid in " + std::to_string(next) + " states");
+    const std::string background = Prefs::GetString(kBackgroundKey);
+    if (next > 3 && (background.rfind("BG_", 0) != 0 || std::atoi(background.c_str() + 3) % 4 != 3))
+        fail("the chosen background is \"" + background + "\"");
     for (const char* f : {"/prefs.json.corrupt", "/Characters/Character1.json.corrupt",
                           "/Game_Character1/Body/Body_2.json.corrupt"})
         if (Files::FileExists(dir + f)) fail(std::string(f) + " was set aside: a save was torn");

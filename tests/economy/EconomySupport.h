@@ -37,6 +37,8 @@ protected:
         Ads::SetSettings(s);
         SceneObject& adsObj = engine().CreateObject("ManagerGoogle");
         ads = &adsObj.AddComponent<ManagerGoogle>();
+        // As a run's start-up does.
+        MoneyController::PayRewardsFromStartup();
         videoPanel = &MakeVideoPanel();
         SceneObject& caption = engine().CreateObject("MoneyLabel", &canvasObj->transform());
         caption.AddComponent<RectTransform>();

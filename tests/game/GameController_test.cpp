@@ -193,26 +193,40 @@ TEST_F(GameControllerTest, ASecondHatOnTheHeadSlotSendsTheFirstHome) {
     EXPECT_THAT(Saved(), ElementsAre("Head_2"));
 }
 
-// The outfit is saved all the same, as what the character wears: an item gone home unbought is
-// neither in the file (the map would show it on) nor the last item worn (the pencil's).
-TEST_F(GameControllerTest, ALockedItemSnapsInThenGlidesHomeAndTheOutfitIsSavedWithoutIt) {
-    ChargeableUI& price = dress->sceneObject().AddComponent<ChargeableUI>();
-    price.price = 40;
+// A locked item the child cannot afford fits no slot: its drop sends it home and nothing else
+// happens, whatever it would have taken off or replaced. Once bought, the rules apply.
+TEST_F(GameControllerTest, AnUnboughtItemGoesHomeAndWhatIsWornStaysWornAndSaved) {
+    ChargeableUI& dressPrice = dress->sceneObject().AddComponent<ChargeableUI>();
+    dressPrice.price = 40;
+    ChargeableUI& hatPrice = hat2->sceneObject().AddComponent<ChargeableUI>();
+    hatPrice.price = 40;
     StartLevel();
+    DropOn(*body, DecType::Body);
+    DropOn(*pants, DecType::Pants);
     DropOn(*hat1, DecType::Head);
-    timeline.clear();
-    DropOn(*dress, DecType::BodyDress);
-    EXPECT_EQ(timeline.back(), "saved");
-    EXPECT_THAT(Worn(), ElementsAre("Head_1"));
-    EXPECT_THAT(Saved(), ElementsAre("Head_1"));
-    Run(60);
-    EXPECT_TRUE(AtHome(*dress));
+    ASSERT_THAT(Saved(), ElementsAre("Body_1", "Pants_1", "Head_1"));
+    struct Case {
+        DecorItem* item;
+        DecType slot;
+    };
+    for (const Case c : {Case{dress, DecType::BodyDress}, Case{hat2, DecType::Head}}) {
+        SCOPED_TRACE(c.item->name());
+        timeline.clear();
+        DropOn(*c.item, c.slot);
+        EXPECT_THAT(timeline, ElementsAre("OnDragStartedOnePar(" + c.item->name() + ")", "sound:drag_Start"));
+        EXPECT_TRUE(AtHome(*c.item));
+        EXPECT_THAT(Worn(), ElementsAre("Body_1", "Pants_1", "Head_1"));
+        EXPECT_THAT(Saved(), ElementsAre("Body_1", "Pants_1", "Head_1"));
+        for (DecorItem* worn : {body, pants, hat1}) EXPECT_FALSE(AtHome(*worn)) << worn->name();
+    }
 
-    // Once bought (the flag of this scene and item), it stays on.
+    // Bought (the flag of this scene and item): the dress takes off the body and the trousers.
     Prefs::SetInt(SceneManager::ActiveSceneName() + "BodyDress_1", 1);
     DropOn(*dress, DecType::BodyDress);
-    EXPECT_FALSE(AtHome(*dress));
     EXPECT_LT(Vector2::Distance(Vector2(dress->transform().position()), SlotAt(DecType::BodyDress)), 0.01f);
+    EXPECT_TRUE(AtHome(*body));
+    EXPECT_TRUE(AtHome(*pants));
+    EXPECT_THAT(Saved(), ElementsAre("Head_1", "BodyDress_1"));
 }
 
 // Leaving the scene while the snap is still on its way saves what its arrival would have.
@@ -234,9 +248,74 @@ TEST_F(GameControllerTest, LeavingDuringASnapSavesTheOutfitItWouldHaveSaved) {
     EXPECT_THAT(dropAndLeave(*body, DecType::Body), ElementsAre("Head_1"));  // the snap had not arrived
     EXPECT_THAT(Saved(), ElementsAre("Head_1", "Body_1"));
     Run(90);
-    // The locked dress takes the body off and is not bought: not in the outfit either.
+    // The locked dress is not bought: it goes home, the body stays on.
     dropAndLeave(*dress, DecType::BodyDress);
-    EXPECT_THAT(Saved(), ElementsAre("Head_1"));
+    EXPECT_THAT(Saved(), ElementsAre("Head_1", "Body_1"));
+}
+
+// A quit (window closed, "quit" in a script) half a second after a drop: the snap has not arrived.
+TEST_F(GameControllerTest, AQuitSavesWhatTheSnapStillOnItsWayWouldHaveSaved) {
+    StartLevel();
+    DropOn(*hat1, DecType::Head);
+    Press(Vector2(body->transform().position()));
+    DragTo(SlotAt(DecType::Body), 10);
+    Release();
+    Run(2);
+    ASSERT_THAT(Saved(), ElementsAre("Head_1"));
+    engine().Quit();
+    EXPECT_THAT(Saved(), ElementsAre("Head_1", "Body_1"));
+}
+
+// Entering the scene again: the saved outfit is back on as the drops had left it, with no snap and
+// no sound, and the next drop adds to it (or replaces a restored item, as a drop would).
+TEST_F(GameControllerTest, EnteringTheSceneAgainPutsTheSavedOutfitBackAndADropAddsToIt) {
+    CharacterSavedParams saved;
+    saved.list_Clothes = {{"Body_1"}, {"Head_1"}};
+    ASSERT_TRUE(JsonData::Save(tempDir().string() + "/Characters/Character1", saved));
+    timeline.clear();
+    StartLevel();
+    EXPECT_THAT(Worn(), ElementsAre("Body_1", "Head_1"));
+    for (const auto& [item, slot] : {std::pair{body, DecType::Body}, std::pair{hat1, DecType::Head}}) {
+        SCOPED_TRACE(item->name());
+        DragGame_Parent* target = character->sceneObject().FindChild("Slot_" + DecTypeName(slot))->GetComponent<DragGame_Parent>();
+        EXPECT_EQ(target->currentHoldedChild.Get(), item->dgc.Get());
+        EXPECT_EQ(item->dgc->currentState, Quorvin::DragGame_Child_State::dropCorrect);
+        EXPECT_EQ(item->dgc->currentParentHoldMe.Get(), target);
+        EXPECT_TRUE(item->dgc->placed);
+        EXPECT_FALSE(item->dgc->ieCurrentMover.IsRunning());
+        EXPECT_EQ(item->transform().parent(), &character->transform());
+        EXPECT_LT(Vector2::Distance(Vector2(item->transform().position()), SlotAt(slot)), 0.01f);
+    }
+    // Put back, not dropped: no drop announced, no chime, nothing written.
+    for (const std::string& line : timeline) {
+        EXPECT_EQ(line.find("OnDropCorrect"), std::string::npos) << line;
+        EXPECT_NE(line, "sound:wear");
+        EXPECT_NE(line, "saved");
+    }
+
+    DropOn(*pants, DecType::Pants);
+    EXPECT_THAT(Saved(), ElementsAre("Body_1", "Head_1", "Pants_1"));
+    DropOn(*hat2, DecType::Head);
+    EXPECT_TRUE(AtHome(*hat1));
+    EXPECT_THAT(Saved(), ElementsAre("Body_1", "Pants_1", "Head_2"));
+    // The restored body is worn like a dropped one: the dress takes it off.
+    DropOn(*dress, DecType::BodyDress);
+    EXPECT_TRUE(AtHome(*body));
+    EXPECT_THAT(Saved(), ElementsAre("Head_2", "BodyDress_1"));
+}
+
+TEST_F(GameControllerTest, AnOutfitPutBackSkipsNamesTheSceneLacksLockedItemsAndRepeats) {
+    dress->sceneObject().AddComponent<ChargeableUI>().price = 40;
+    CharacterSavedParams saved;
+    saved.list_Clothes = {{"Ghost_9"}, {"BodyDress_1"}, {"Head_1"}, {"Head_1"}};
+    ASSERT_TRUE(JsonData::Save(tempDir().string() + "/Characters/Character1", saved));
+    StartLevel();
+    EXPECT_THAT(Worn(), ElementsAre("Head_1"));
+    EXPECT_TRUE(AtHome(*dress));
+    EXPECT_EQ(dress->dgc->currentState, Quorvin::DragGame_Child_State::defaultState);
+    // The name no item answers to is said once; the locked dress is no fault of the file.
+    EXPECT_EQ(Log::Count(LogLevel::Error, "are no item of \"Character1\" and are not worn: \"Ghost_9\""), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "BodyDress_1"), 0);
 }
 
 TEST_F(GameControllerTest, TheLevelEndsAfterSixtySecondsAndTheNextLevelRaisesTheNumber) {

@@ -264,7 +264,7 @@ def landmarks(slots):
             obj("Point_Knees", (pants["localPosition"][0], knees, 0))]
 
 
-def character_object(name, ch, pos, scale, slot_sprites=True):
+def character_object(name, ch, pos, scale, slot_sprites=True, game_scene=None):
     slots = []
     for slot, info in ch["slots"].items():
         x, y = info["localPosition"]
@@ -279,7 +279,9 @@ def character_object(name, ch, pos, scale, slot_sprites=True):
             comps.append(comp("SpriteRenderer", sortingLayerName="Default", sortingOrder=info["order"] * 10 - 1))
         slots.append(obj(f"Slot_{slot}", (x, y, 0), comps))
     slots += landmarks(ch["slots"])
-    return obj(name, pos, [comp("Character"), sprite(sprite_path(ch["base"]["file"]), "Default", 0)], slots,
+    # On the map a character names its game scene: its copies are coloured as they were there.
+    character = comp("Character", gameScene=game_scene) if game_scene else comp("Character")
+    return obj(name, pos, [character, sprite(sprite_path(ch["base"]["file"]), "Default", 0)], slots,
                scale=(scale, scale, 1))
 
 
@@ -595,7 +597,7 @@ def map_scene(geo):
         ch = geo["characters"][name]
         scale = 0.5
         y = feet + ch["base"]["height"] / PPU * scale / 2 - 0.15
-        chars.append(character_object(name, ch, (x, y, 0), scale))
+        chars.append(character_object(name, ch, (x, y, 0), scale, game_scene=f"Game_{name}"))
         level = 0 if i == 0 else 2
         top = y + ch["base"]["height"] / PPU * scale / 2
         play_path = f"MapButtons_{name}/Play_{name}"
