@@ -219,7 +219,6 @@ std::unique_ptr<AppSession> StartApp(int argc, char** argv, int& exitCode) {
     }
 
     if (!o.dataDir.empty()) DataFolder::SetOverride(o.dataDir);
-    Prefs::Reset();
     const unsigned seed = o.seedSet ? o.seed : FreshSeed();
     Random::Seed(seed);
     if (o.dev) {

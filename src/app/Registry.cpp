@@ -12,13 +12,13 @@
 #include "platform/scene/SceneManager.h"
 #include "services/ManagerAnalytics.h"
 #include "services/ManagerGoogle.h"
-#include "toolkit/DevOption.h"
+#include "toolkit/DeveloperOption.h"
 #include "tutorial/FingerTutorial.h"
 
 namespace dressup {
 
 void RegisterGameTypes() {
-    RegisterLevelsTypes();
+    RegisterGameFolderTypes();
     RegisterDragGameTypes();
     RegisterLayersTypes();
     RegisterCharacterTypes();
@@ -50,7 +50,7 @@ void InstallGame(bool devTools) {
     // The level director's keyboard test keys follow the developer option.
     GameController::useDeveloperKeys = devTools;
     // The wallet's coin key Q likewise.
-    StaticParams::SetDeveloperOption(devTools);
+    DeveloperOption::Set(devTools);
     if (devTools) InstallDevTools();
 }
 

@@ -70,6 +70,8 @@ void BackgroundController::ButtonBackground_OnBGSelect(BackgroundItem* b) {
             if (ti) ti->sceneObject().SetActive(false);
         });
     }
+    BackgroundItem* before = curBackgroundItem.Get();
     curBackgroundItem = b;
     Prefs::SetString(SavedKey(SceneManager::ActiveSceneName()), b->sceneObject().name);
+    OnBackgroundChanged.Invoke(before, b);
 }

@@ -10,11 +10,14 @@
 #include "camera/BackgroundItem.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/event/Event.h"
 
 class BackgroundController : public dressup::Component {
 public:
     // The background shown; in the scene data, the one shown at the start.
     dressup::Ref<BackgroundItem> curBackgroundItem;
+    // A background chosen in place of another (the one before, the one now), once it is saved.
+    static inline dressup::Event<BackgroundItem*, BackgroundItem*> OnBackgroundChanged;
 
     template <class V> void Fields(V& v) { v("curBackgroundItem", curBackgroundItem); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "character/JsonData.h"
+#include "character/Looks.h"
 #include "character/SavedParams.h"
 #include "draggame/DragGame.h"
 #include "draggame/DragGame_Child.h"
@@ -122,6 +123,7 @@ void Character::Save() {
     for (const Ref<DecorItem>& item : list_decorItem)
         if (const DecorItem* i = item.Get()) record.list_Clothes.push_back({i->sceneObject().name});
     JsonData::Save(_path, record);
+    OnSaved.Invoke(*this);
 }
 
 void Character::Load() {
@@ -129,6 +131,7 @@ void Character::Load() {
         Log::Error("Character: no saved outfit is read for \"" + name() + "\": its name cannot name a file", this);
         return;
     }
+    Looks::Settle(*this);
     const auto record = JsonData::LoadFile<CharacterSavedParams>(_path);
     std::vector<std::string> inScene;
     for (const DragGame_Child* c : FindObjectsOfType<DragGame_Child>()) inScene.push_back(c->sceneObject().name);
@@ -162,25 +165,56 @@ void Character::Restore(const std::function<bool(DecorItem&)>& wearable) {
         Log::Error("Character: no saved outfit is put back on \"" + name() + "\": its name cannot name a file", this);
         return;
     }
+    Looks::Settle(*this);
     const auto record = JsonData::LoadFile<CharacterSavedParams>(_path);
     const std::vector<DragGame_Child*> inScene = FindObjectsOfType<DragGame_Child>();
     std::vector<std::string> unknown;
     for (const ClothItemSavedParams& entry : record.list_Clothes) {
-        const auto found = std::find_if(inScene.begin(), inScene.end(), [&](const DragGame_Child* c) {
-            return c->sceneObject().name == entry.clothName;
-        });
-        DecorItem* item = found == inScene.end() ? nullptr : Extensions::DecItem(*found);
+        DecorItem* item = ItemInScene(inScene, entry.clothName);
         if (!item) {
             unknown.push_back(entry.clothName);
             continue;
         }
         // A name listed twice is worn once; an item not allowed stays off.
-        if (std::any_of(list_decorItem.begin(), list_decorItem.end(), [item](const Ref<DecorItem>& w) { return w.Get() == item; }))
-            continue;
+        if (Wears(item)) continue;
         if (wearable && !wearable(*item)) continue;
         WearAtOnce(*item);
     }
     ReportUnknown(unknown);
+}
+
+void Character::Dress(const std::vector<std::string>& names) {
+    const auto named = [&names](const DecorItem* item) {
+        return std::find(names.begin(), names.end(), item->sceneObject().name) != names.end();
+    };
+    const std::vector<Ref<DecorItem>> worn = list_decorItem;
+    for (const Ref<DecorItem>& w : worn) {
+        DecorItem* item = w.Get();
+        if (!item || named(item)) continue;
+        SendHome(*item);
+        RemoveItem(item);
+    }
+    const std::vector<DragGame_Child*> inScene = FindObjectsOfType<DragGame_Child>();
+    std::vector<Ref<DecorItem>> ordered;
+    for (const std::string& name : names) {
+        DecorItem* item = ItemInScene(inScene, name);
+        if (!item) continue;
+        if (!Wears(item)) WearAtOnce(*item);
+        const bool twice = std::any_of(ordered.begin(), ordered.end(), [item](const Ref<DecorItem>& o) { return o.Get() == item; });
+        if (Wears(item) && !twice) ordered.emplace_back(item);
+    }
+    // The order received matters: the last item is the one the pencil colours.
+    list_decorItem = std::move(ordered);
+    Save();
+}
+
+DecorItem* Character::ItemInScene(const std::vector<DragGame_Child*>& inScene, const std::string& name) {
+    const auto found = std::find_if(inScene.begin(), inScene.end(), [&](const DragGame_Child* c) { return c->sceneObject().name == name; });
+    return found == inScene.end() ? nullptr : Extensions::DecItem(*found);
+}
+
+bool Character::Wears(const DecorItem* item) const {
+    return std::any_of(list_decorItem.begin(), list_decorItem.end(), [item](const Ref<DecorItem>& w) { return w.Get() == item; });
 }
 
 DecorItem* Character::SlotFor(const DecorItem& item) {

@@ -12,6 +12,7 @@
 #include "character/DecorItem.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/event/Event.h"
 
 namespace dressup {
 struct Template;
@@ -23,6 +24,9 @@ class DragGame_Parent;
 
 class Character : public dressup::Component {
 public:
+    // Each outfit file written, after the write (the game scene's undo compares outfits here).
+    static inline dressup::Event<Character&> OnSaved;
+
     // Worn items in the order received; no item twice.
     std::vector<dressup::Ref<DecorItem>> list_decorItem;
     // The game scene whose colourings the worn items show (set on the map's characters, whose
@@ -61,6 +65,11 @@ public:
     // so no sound; the outfit file is not written.
     void Restore(const std::function<bool(DecorItem&)>& wearable = {});
 
+    // Wears exactly the named items of the scene, in that order, and saves: the others worn go
+    // home, the named ones not worn go onto their slots at once (as Restore puts them). Names the
+    // scene lacks are left out.
+    void Dress(const std::vector<std::string>& names);
+
     const std::string& path() const { return _path; }
 
 private:
@@ -71,6 +80,9 @@ private:
     void ReportUnknown(const std::vector<std::string>& unknown);
     // The first slot target below the character for the item's kind; none when it has none.
     DecorItem* SlotFor(const DecorItem& item);
+    // The scene's draggable item so named; none when it has none.
+    static DecorItem* ItemInScene(const std::vector<Quorvin::DragGame_Child*>& inScene, const std::string& name);
+    bool Wears(const DecorItem* item) const;
     void BuildPath();
     void DragGame_OnDropCorrect(Quorvin::DragGame_Child* item, Quorvin::DragGame_Parent* target);
     void DragGame_Parent_OnHoldedChildChanged(Quorvin::DragGame_Parent* target, Quorvin::DragGame_Child* oldItem,

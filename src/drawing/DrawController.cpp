@@ -3,6 +3,8 @@
 #include "drawing/DrawableItem.h"
 #include "game/GameController.h"
 #include "game/PanelType.h"
+#include "game/UndoHistory.h"
+#include "character/JsonData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "toolkit/Extensions.h"
@@ -12,8 +14,11 @@
 #include "ui/ButtonDrawCancel.h"
 #include "ui/ButtonDrawOK.h"
 #include "ui/ButtonMenu.h"
+#include "ui/ButtonLook.h"
 #include "ui/ButtonShowBackgrounds.h"
+#include "ui/ButtonSurprise.h"
 #include "ui/ButtonTrash.h"
+#include "ui/ButtonUndo.h"
 #include "ui/PanelAlignController.h"
 
 using namespace dressup;
@@ -81,11 +86,13 @@ void DrawController::ButtonDraw_OnDrawBegin(ButtonDraw*) {
 
 void DrawController::ListenToTopBar() {
     StopListeningToTopBar();
-    // The buttons that leave the mode: for the map, the bin and the background panel. The camera
-    // and the coin offer leave it open beneath them.
+    // The buttons that leave the mode: for the map, the bin, the background panel, and undo, the
+    // dice and the hangers (they change what is worn). The camera and the coin offer leave it open
+    // beneath them.
     for (ButtonBase* button : FindObjectsOfType<ButtonBase>()) {
         if (!dynamic_cast<ButtonMenu*>(button) && !dynamic_cast<ButtonTrash*>(button) &&
-            !dynamic_cast<ButtonShowBackgrounds*>(button))
+            !dynamic_cast<ButtonShowBackgrounds*>(button) && !dynamic_cast<ButtonUndo*>(button) &&
+            !dynamic_cast<ButtonSurprise*>(button) && !dynamic_cast<ButtonLook*>(button))
             continue;
         // Before the button's own action: the item has its stored look back when, say, the bin
         // sends it home.
@@ -108,7 +115,19 @@ void DrawController::ButtonColor_OnColorSelected(Color color, ButtonColor* penci
 
 void DrawController::ButtonDrawOK_OnDrawOK(ButtonDrawOK*) {
     StopListeningToTopBar();
-    if (DrawableItem* item = LastDrawableItem()) item->Save();
+    if (DrawableItem* item = LastDrawableItem()) {
+        // The look stored before (a plain one when none was): undo stores it again.
+        const auto before = JsonData::LoadFile<DrawableItemParams>(item->path());
+        item->Save();
+        const DrawableItemParams& after = item->drawableItemParams;
+        const bool changed = before.activeObjName != after.activeObjName || !(before.color == after.color);
+        if (UndoHistory* undo = UndoHistory::instance.Get(); undo && changed && !item->path().empty()) {
+            Ref<DrawableItem> back(item);
+            undo->Push("colour", [back, before] {
+                if (DrawableItem* i = back.Get()) i->Store(before);
+            });
+        }
+    }
     ShowItemsHideColors();
 }
 

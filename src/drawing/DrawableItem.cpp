@@ -98,6 +98,12 @@ void DrawableItem::Save() {
     JsonData::Save(path_, drawableItemParams);
 }
 
+void DrawableItem::Store(const DrawableItemParams& look) {
+    if (path_.empty()) return;
+    JsonData::Save(path_, look);
+    TryLoad();
+}
+
 void DrawableItem::EnableSprite(const std::string& spriteName) {
     for (SpriteRenderer* sprite : GetComponentsInChildren<SpriteRenderer>(true)) {
         SceneObject& o = sprite->sceneObject();

@@ -45,6 +45,9 @@ public:
     // was chosen since the stored look was put on) in the item's file.
     void Save();
 
+    // Stores the look given and shows it (a colouring taken back).
+    void Store(const DrawableItemParams& look);
+
     const std::string& path() const { return path_; }
 
 private:

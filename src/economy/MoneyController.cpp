@@ -13,7 +13,7 @@
 #include "platform/services/Input.h"
 #include "services/ManagerAnalytics.h"
 #include "services/ManagerGoogle.h"
-#include "toolkit/DevOption.h"
+#include "toolkit/DeveloperOption.h"
 #include "toolkit/SaturateToInt.h"
 #include "ui/PanelRewardedVideo.h"
 
@@ -90,7 +90,7 @@ void MoneyController::OnDisable() {
 
 void MoneyController::OnFrame() {
     // A child at a desktop keyboard must not mint coins: the test key needs --dev.
-    if (!StaticParams::DeveloperOption() || !Input::GetKeyDown(KeyCode::Q)) return;
+    if (!DeveloperOption::IsOn() || !Input::GetKeyDown(KeyCode::Q)) return;
     Log::Info("<color=black>KeyCode.Q</color>");
     AddMoney(Random::Range(500, 1111));
 }

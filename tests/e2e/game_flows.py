@@ -658,6 +658,151 @@ def check_background_kept(r):
         out.append(f"the park background was not bought once: {r.prefs()}")
     return out
 
+def worn_names(dump, character="Character1"):
+    """The character's worn list in the dump, as item names."""
+    c = component_of(dump, character, "Character")
+    return [ref.split("/")[-1] for ref in c["list_decorItem"]] if c else None
+
+
+def undo_steps(dump):
+    return component(dump, "UndoHistory")[1]["steps"]
+
+
+def wears_on_screen(dump, names, all_items):
+    """Problems when the items below the character are not exactly `names`."""
+    shown = sorted(n for n in all_items if under(dump, n, "Character1"))
+    return [] if shown == sorted(names) else [f"the character shows {shown}, expected {sorted(names)}"]
+
+
+def check_undo_drop(r):
+    w, u = r.dump("worn.json"), r.dump("undone.json")
+    out = []
+    if worn_names(w) != ["Body_1"] or undo_steps(w) != ["outfit"]:
+        out.append(f"the drop was not worn and kept as a step: {worn_names(w)}, {undo_steps(w)}")
+    out += wears_on_screen(u, [], ["Body_1"])
+    if worn_names(u) != [] or undo_steps(u) != []:
+        out.append(f"after undo the worn list is {worn_names(u)} and the steps {undo_steps(u)}")
+    if r.file("Characters/Character1.json") is None or r.outfit() != []:
+        out.append(f"undo did not save the outfit before the drop: {r.file('Characters/Character1.json')}")
+    return out
+
+
+def check_undo_replacement(r):
+    d, u1, u2 = r.dump("dress.json"), r.dump("undone1.json"), r.dump("undone2.json")
+    items = ["Body_1", "Body_2", "Pants_1", "BodyDress_1"]
+    out = []
+    if worn_names(d) != ["BodyDress_1"]:
+        out.append(f"the dress did not take the top and trousers off: {worn_names(d)}")
+    for dump, want, what in [(u1, ["Pants_1", "Body_2"], "undoing the dress"),
+                             (u2, ["Body_1", "Pants_1"], "undoing the second top")]:
+        if worn_names(dump) != want:
+            out.append(f"{what} left {worn_names(dump)} worn, expected {want}")
+        out += [f"{what}: {p}" for p in wears_on_screen(dump, want, items)]
+    if r.outfit() != ["Body_1", "Pants_1"]:
+        out.append(f"the outfit file after two undos is {r.outfit()}")
+    return out
+
+
+def check_undo_bin(r):
+    t, u1, u2, m = (r.dump(n + ".json") for n in ("trashed", "undone1", "undone2", "map"))
+    items = ["Body_1", "Hair_1"]
+    out = []
+    if worn_names(t) != []:
+        out.append(f"the bin left {worn_names(t)}")
+    for dump, want, what in [(u1, ["Body_1", "Hair_1"], "undoing the bin"), (u2, ["Body_1"], "undoing the hair")]:
+        if worn_names(dump) != want:
+            out.append(f"{what} left {worn_names(dump)} worn, expected {want}")
+        out += [f"{what}: {p}" for p in wears_on_screen(dump, want, items)]
+    if r.outfit() != ["Body_1"]:
+        out.append(f"the outfit file after two undos is {r.outfit()}")
+    if scene_of(m) != "Map" or not under(m, "Body_1", "Character1") or under(m, "Hair_1", "Character1"):
+        out.append("the map does not show the top alone")
+    return out
+
+
+def check_undo_colour(r):
+    red, u1, park, u2 = (r.dump(n + ".json") for n in ("red", "undone1", "park", "undone2"))
+    blue = pencil_colour(red, "Pencil_Blue")
+    out = []
+    if undo_steps(red) != ["outfit", "colour", "colour"]:
+        out.append(f"the two colourings are not two steps: {undo_steps(red)}")
+    look = component_of(u1, path_ending(u1, "Character1/Body_1"), "DrawableItem")["drawableItemParams"]
+    if look["activeObjName"] != "ImgEditable" or not near(colour_of(look["color"]), blue, 1 / 255):
+        out.append(f"undo put {look} on the top, not its blue")
+    shown = sprite_colour(u2, "Character1/Body_1/ImgEditable")
+    if not near(shown, blue, 0.02):
+        out.append(f"the top shows {shown} after undo, not the blue {blue}")
+    top = r.file("Game_Character1/Body/Body_1.json") or {}
+    if top.get("activeObjName") != "ImgEditable" or not near(colour_of(top["color"]), blue, 1 / 255):
+        out.append(f"the top's file after undo is {top}, not the blue")
+    if undo_steps(park)[-1:] != ["background"] or not active(park, "Backgrounds/BG_2"):
+        out.append(f"the park background was not chosen as a step: {undo_steps(park)}")
+    if sprite_colour(u2, "Backgrounds/BG_1", ("a",)) != [1.0] or \
+            (active(u2, "Backgrounds/BG_2") and sprite_colour(u2, "Backgrounds/BG_2", ("a",)) != [0.0]):
+        out.append("undo did not bring the room background back")
+    texts = (r.file("prefs.json") or {}).get("texts", {})
+    if texts.get("background_Game_Character1") != "BG_1" or r.prefs().get("Game_Character1ButtonBackground_2") != 1:
+        out.append(f"the room is not stored as the background (the park stays bought): {texts} {r.prefs()}")
+    return out
+
+
+def check_surprise(r):
+    before, flying, d, u = (r.dump(n + ".json") for n in ("before", "flying", "surprise", "undone"))
+    out = []
+    worn = worn_names(d)
+    kinds = [n.rsplit("_", 1)[0] for n in worn]
+    if worn_names(before) != ["Body_1"]:
+        out.append(f"the saved top was not back on before the dice: {worn_names(before)}")
+    if len(set(kinds)) != len(kinds) or ("BodyDress" in kinds) == ("Body" in kinds or "Pants" in kinds) or \
+            ("BodyDress" not in kinds and not {"Body", "Pants"} <= set(kinds)):
+        out.append(f"the surprise outfit breaks the slot rules: {worn}")
+    for name in worn:
+        price = component_of(d, path_ending(d, "Character1/" + name), "ChargeableUI")
+        if price and price["price"] and not price["isPurchasedByDefault"]:
+            out.append(f"the surprise outfit uses the unbought {name}")
+    if "Neck" in kinds:
+        out.append("the surprise outfit uses an item of the locked necklace strip")
+    # Every open strip has owned items: hair, face, shoes, hat and a dress or a top and trousers.
+    if len(worn) != (5 if "BodyDress" in kinds else 6):
+        out.append(f"the surprise outfit leaves owned slots empty: {worn}")
+    out += wears_on_screen(d, worn, worn)
+    # A moment after the press the first item has set off from its strip and the last one still
+    # waits its turn there; later all are on the character.
+    def where(dump, name):
+        o = dump.get(path_ending(dump, name) or "")
+        return o and (o["worldPosition"]["x"], o["worldPosition"]["y"])
+    new = [n for n in worn if n != "Body_1"]
+    first, last = ([where(dump, n) for dump in (before, flying, d)] for n in (new[0], new[-1]))
+    if not all(first + last) or near(first[1], first[0], 0.01) or not near(last[1], last[0], 0.01) or \
+            near(last[2], last[0], 0.5):
+        out.append(f"the items did not fly in one after another: {new[0]} {first}, {new[-1]} {last}")
+    if undo_steps(d)[-1:] != ["outfit"] or worn_names(u) != ["Body_1"] or r.outfit() != ["Body_1"]:
+        out.append(f"undo did not take the surprise back: {worn_names(u)}, file {r.outfit()}")
+    return out
+
+
+def check_looks(r):
+    out = []
+    def chosen_hanger(dump):
+        return [k for k in (1, 2, 3) if active(dump, path_ending(dump, f"ButtonLook_{k}/Chosen") or "")]
+    for name, want, hanger in [("look1", ["Body_1"], 1), ("look2_empty", [], 2), ("look1_again", ["Body_1"], 1),
+                               ("look2_again", ["Hair_1"], 2)]:
+        d = r.dump(name + ".json")
+        if worn_names(d) != want:
+            out.append(f"{name}: the character wears {worn_names(d)}, expected {want}")
+        out += [f"{name}: {p}" for p in wears_on_screen(d, want, ["Body_1", "Hair_1"])]
+        if chosen_hanger(d) != [hanger]:
+            out.append(f"{name}: the hanger shown chosen is {chosen_hanger(d)}, expected {hanger}")
+    m = r.dump("map.json")
+    if scene_of(m) != "Map" or not under(m, "Hair_1", "Character1") or under(m, "Body_1", "Character1"):
+        out.append("the map does not show look 2 (the hair alone)")
+    look1 = [c["clothName"] for c in (r.file("Characters/Character1_Look1.json") or {}).get("list_Clothes", [])]
+    if r.outfit() != ["Hair_1"] or look1 != ["Body_1"]:
+        out.append(f"the outfit file holds {r.outfit()} and look 1's file {look1}")
+    if r.prefs().get("look_Character1") != 2 or r.prefs().get("lookInFile_Character1") != 2:
+        out.append(f"the chosen look is not stored: {r.prefs()}")
+    return out
+
 
 FLOWS = {
     "dress": ("Game_Character1", {}, check_dress),
@@ -684,11 +829,19 @@ FLOWS = {
     "reward_elsewhere": ("Game_Character1", {}, check_reward_elsewhere),
     "background_kept": ("Game_Character1", {"ints": {"money": 100}}, check_background_kept),
     "strip_colouring": ("Game_Character1", {"ints": {"money": 100}}, check_strip_colouring),
+    "undo_drop": ("Game_Character1", {}, check_undo_drop),
+    "undo_replacement": ("Game_Character1", {}, check_undo_replacement),
+    "undo_bin": ("Game_Character1", {}, check_undo_bin),
+    "undo_colour": ("Game_Character1", {"ints": {"money": 100}}, check_undo_colour),
+    "surprise": ("Game_Character1", {}, check_surprise),
+    "looks": ("Game_Character1", {}, check_looks),
 }
 # Files a flow's data folder starts with (beside its preferences).
 FILES = {
     # A later visit: the character has been dressed before.
     "hints_later_visit": {"Characters/Character1.json": {"list_Clothes": [{"clothName": "Hair_2"}]}},
+    "looks": {"Characters/Character1.json": {"list_Clothes": [{"clothName": "Body_1"}]}},
+    "surprise": {"Characters/Character1.json": {"list_Clothes": [{"clothName": "Body_1"}]}},
     "quick_ok": {"Characters/Character1.json": {"list_Clothes": [{"clothName": "Body_1"}]},
                  "Game_Character1/Body/Body_1.json": {"activeObjName": "ImgEditable", "color": BLUE_ON_FILE}},
     "strip_colouring": {"Game_Character1/Body/Body_2.json": {"activeObjName": "ImgEditable", "color": BLUE_ON_FILE}},

@@ -236,7 +236,7 @@ TEST_F(WalletTest, TheQKeyAddsCoinsOnlyWithTheDeveloperOption) {
     };
     for (const Case c : {Case{false, false}, Case{true, true}}) {
         SCOPED_TRACE(c.dev ? "--dev" : "no --dev");
-        StaticParams::SetDeveloperOption(c.dev);
+        DeveloperOption::Set(c.dev);
         const int before = MoneyController::Money();
         Log::ClearHistory();
         InputBackend::SetKeyDown(KeyCode::Q, true);

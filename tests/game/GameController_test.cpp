@@ -8,6 +8,7 @@
 #include "character/JsonData.h"
 #include "character/SavedParams.h"
 #include "economy/Superchance.h"
+#include "game/UndoHistory.h"
 #include "platform/data/Prefs.h"
 #include "support/GameSceneSupport.h"
 #include "ui/ButtonDecTypeSelect.h"
@@ -421,3 +422,76 @@ TEST_F(GameControllerTest, WithoutABodyItemTheConfigurationFailsAndNoPanelIsShow
 }
 
 }  // namespace
+
+// The dice over many seeds: only owned items (free or bought), at most one per slot, a dress or
+// separates but never both, every slot with an owned item filled, worn as saved; both a dress and
+// separates come up. An unbought top and hat, and the items of a slot whose strip is locked, never.
+TEST_F(GameControllerTest, ASurpriseOutfitHonoursTheSlotRulesAndUsesOnlyOwnedItems) {
+    DecorItem& lockedTop = MakeDecor("Body_2", DecType::Body, {-6, 1.5f});
+    lockedTop.sceneObject().AddComponent<ChargeableUI>().price = 40;
+    hat2->sceneObject().AddComponent<ChargeableUI>().price = 40;
+    DecorItem& pants2 = MakeDecor("Pants_2", DecType::Pants, {-6, -1.5f});
+    DecorItem& hair = MakeDecor("Hair_1", DecType::Hair, {-6, 3});
+    SceneObject& hairOpener = engine().CreateObject("Button_Hair");
+    hairOpener.AddComponent<ButtonDecTypeSelect>().curDecType = DecType::Hair;
+    hairOpener.AddComponent<ChargeableUI>().price = 25;
+    // Bought since: the second trousers are the child's.
+    Prefs::SetInt(SceneManager::ActiveSceneName() + "Pants_2", 1);
+    pants2.sceneObject().AddComponent<ChargeableUI>().price = 20;
+    StartLevel();
+    int dresses = 0, separates = 0;
+    for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random::Seed(seed);
+        director->DressSurprise();
+        Run(40);
+        const std::vector<std::string> worn = Worn();
+        EXPECT_EQ(Saved(), worn);
+        std::vector<DecType> slots;
+        for (const auto& item : character->list_decorItem) slots.push_back(item->curDecType);
+        for (DecType slot : slots) EXPECT_EQ(std::count(slots.begin(), slots.end(), slot), 1) << DecTypeName(slot);
+        for (const char* never : {"Body_2", "Head_2", "Hair_1"})
+            EXPECT_EQ(std::count(worn.begin(), worn.end(), never), 0) << never;
+        EXPECT_EQ(std::count(worn.begin(), worn.end(), "Head_1"), 1);
+        const bool dress = std::count(slots.begin(), slots.end(), DecType::BodyDress) == 1;
+        const bool top = std::count(slots.begin(), slots.end(), DecType::Body) == 1;
+        const bool trousers = std::count(slots.begin(), slots.end(), DecType::Pants) == 1;
+        EXPECT_TRUE(dress ? !top && !trousers : top && trousers) << ::testing::PrintToString(worn);
+        dresses += dress;
+        separates += !dress;
+    }
+    EXPECT_GT(dresses, 20);
+    EXPECT_GT(separates, 20);
+    (void)hair;
+}
+
+// Undo takes a surprise outfit back as one change, and the outfit before it is saved again;
+// a drop, a replacement by a dress and the bin are taken back in turn, newest first.
+TEST_F(GameControllerTest, UndoTakesBackEachOutfitChangeNewestFirstAndSavesIt) {
+    engine().CreateObject("History").AddComponent<UndoHistory>();
+    StartLevel();
+    UndoHistory* undo = UndoHistory::instance.Get();
+    ASSERT_NE(undo, nullptr);
+    EXPECT_FALSE(undo->Undo());
+    DropOn(*body, DecType::Body);
+    DropOn(*pants, DecType::Pants);
+    DropOn(*dress, DecType::BodyDress);
+    character->RemoveAllItems();
+    Run(90);
+    Random::Seed(3);
+    director->DressSurprise();
+    Run(40);
+    ASSERT_FALSE(Worn().empty());
+    const std::vector<std::vector<std::string>> back = {{}, {"BodyDress_1"}, {"Body_1", "Pants_1"}, {"Body_1"}, {}};
+    for (const auto& want : back) {
+        SCOPED_TRACE(::testing::PrintToString(want));
+        EXPECT_TRUE(undo->Undo());
+        Run(90);
+        EXPECT_EQ(Worn(), want);
+        EXPECT_EQ(Saved(), want);
+        for (DecorItem* item : {body, pants, dress})
+            EXPECT_EQ(AtHome(*item), std::find(want.begin(), want.end(), item->name()) == want.end()) << item->name();
+    }
+    EXPECT_FALSE(undo->Undo());
+    EXPECT_TRUE(undo->Empty());
+}

@@ -410,6 +410,14 @@ def main_panel(setup):
             obj("MoneyLabel", (0, 0, 0), [rect((100, 40), (16, 0)), text("0", 28, INK),
                                           comp("Animator", controller="Animations/TextPulse"), comp("TextMoney")])]),
         button("ButtonAddMoney", "ButtonAddMoney", "Button_AddCoins", (52, 56), (420, 0)),
+        # A column beside the slot menu, under the bar's own row: undo first (the button a child
+        # reaches for most), then the dice and the wardrobe's three hangers (the chosen one green).
+        button("ButtonUndo", "ButtonUndo", "Button_Undo", (90, 98), (-432, -108)),
+        button("ButtonSurprise", "ButtonSurprise", "Button_Surprise", (90, 98), (-432, -212)),
+    ] + [
+        button(f"ButtonLook_{k}", comp("ButtonLook", look=k), "Button_Look", (76, 83), (-432, -222 - 90 * k), None,
+               [obj("Chosen", (0, 0, 0), [rect((76, 83)), image("Sprites/UI/Button_Look_On", raycast=False)])])
+        for k in (1, 2, 3)
     ]
     canvas = world_canvas("MainPanel_Canvas", (900, 120), 5, children=kids)
     # Nine units of buttons do not fit between the side panels at 16:9 (8.8 units free), so the
@@ -529,7 +537,7 @@ def game_scene(char_name, ch):
         comp("DragGame", curCamera="Main Camera", isDebug=False, isEasy=False, isAllowMultipleParentUse=False),
         comp("DragGameUIEvents"), comp("ProgressController"), comp("DrawController"), comp("Swipe"),
         comp("TutorialController", list_Chances=["BonusTarget"], isShownOnPanel=False, Character=char_name),
-        comp("GameController")])
+        comp("UndoHistory"), comp("GameController")])
     cam = camera([comp("CameraController", moveAllowed=True, speedMove=0.1, speedScale=1),
                   comp("CameraObserve", Borders="Backgrounds/BG_1", onlyXScroll=False, enabled=False)])
     # Managers last: they collect the scene's panels, priced items, pencils and items on creation.
