@@ -7,12 +7,12 @@
 #include "game/UndoHistory.h"
 #include "game/MapButtonPlay.h"
 #include "game/MapController.h"
+#include "game/MapDollTap.h"
 #include "game/MapTextLevel.h"
 #include "game/SceneLoader.h"
 #include "game/ProgressController.h"
 #include "game/Progressbar.h"
-#include "game/TextLevel.h"
-#include "game/TextMoney.h"
+#include "game/TextCounter.h"
 
 namespace dressup {
 
@@ -23,6 +23,7 @@ void RegisterGameFolderTypes() {
     ComponentRegistry::Register<MapController>("MapController");
     ComponentRegistry::Register<MapButtonPlay>("MapButtonPlay");
     ComponentRegistry::Register<MapTextLevel>("MapTextLevel");
+    ComponentRegistry::Register<MapDollTap>("MapDollTap");
     ComponentRegistry::Register<SceneLoader>("SceneLoader");
     ComponentRegistry::Register<ProgressController>("ProgressController");
     ComponentRegistry::Register<Progressbar>("Progressbar");

@@ -31,6 +31,7 @@
 #include "ui/PanelUIGameEnded.h"
 #include "ui/PanelUISave.h"
 #include "ui/PhotoViewer.h"
+#include "ui/ScreenAnchor.h"
 
 namespace dressup {
 
@@ -38,6 +39,7 @@ void RegisterUiTypes() {
     ComponentRegistry::Register<ButtonBase>("ButtonBase");
     ComponentRegistry::Register<PanelAlign>("PanelAlign");
     ComponentRegistry::Register<PanelAlignController>("PanelAlignController");
+    ComponentRegistry::Register<ScreenAnchor>("ScreenAnchor");
     ComponentRegistry::Register<Quorvin::Swipe>("Swipe");
     ComponentRegistry::Register<ScrollerPanelController>("ScrollerPanelController");
     ComponentRegistry::Register<ButtonMenu>("ButtonMenu");

@@ -1,7 +1,7 @@
 #include "economy/CoinShower.h"
 
 #include "audio/AudioController.h"
-#include "game/TextMoney.h"
+#include "game/TextCounter.h"
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
 #include "platform/render/Camera.h"

@@ -5,7 +5,7 @@
 #include "economy/Chargeable.h"
 #include "economy/ChargeableCommonHolder.h"
 #include "economy/Superchance.h"
-#include "game/TextMoney.h"
+#include "game/TextCounter.h"
 #include "localisation/TextTranslator.h"
 #include "platform/core/Log.h"
 #include "platform/data/Prefs.h"

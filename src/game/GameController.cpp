@@ -10,6 +10,7 @@
 #include "economy/Superchance.h"
 #include "game/PanelType.h"
 #include "game/ProgressController.h"
+#include "game/TextCounter.h"
 #include "game/UndoHistory.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -307,7 +308,7 @@ void GameController::ProgressController_OnTimeEnded() {
     const std::string coins = std::to_string(ProgressController::currentLevelCollectedCoins);
     if (PanelLevelCompleted* panel = PanelLevelCompleted::instance.Get()) {
         panel->ShowHide(true);
-        panel->SetTextLevel("Level: " + level)->SetTextCoinsCollected(coins + " Collected!");
+        panel->SetTextLevel(CaptionWith("level_Label", level))->SetTextCoinsCollected(CaptionWith("coins_Collected", coins));
     } else {
         Log::Error("GameController: no PanelLevelCompleted in the scene, so the level end is not shown", this);
     }

@@ -4,7 +4,7 @@
 
 #include "economy/MoneyController.h"
 #include "game/Progressbar.h"
-#include "game/TextLevel.h"
+#include "game/TextCounter.h"
 #include "platform/data/Prefs.h"
 #include "toolkit/ModalWindows.h"
 

@@ -1,5 +1,7 @@
 #include "ui/PanelAlign.h"
 
+#include <algorithm>
+
 #include "layers/LayerElement.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -96,16 +98,21 @@ void PanelAlign::Glide(float factor) {
     transform().SetPosition({p.x, p.y, 0});
 }
 
+float PanelAlign::FitScale() const {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    if (referenceAspect <= 0 || w <= 0 || h <= 0) return 1;
+    return std::min(1.0f, (w / h) / referenceAspect);
+}
+
 void PanelAlign::OnAfterFrame() {
     if (!transform().parent()) return;
+    float k = FitScale();
     if (isNeedScale) {
         Camera* cam = Camera::main();
         // A scene without a camera before the first frame has no size to keep.
-        if (cam && defaultCameraOrtoSize > 0) {
-            const float k = cam->orthographicSize / defaultCameraOrtoSize;
-            transform().SetLocalScale({k, k, k});
-        }
+        if (cam && defaultCameraOrtoSize > 0) k *= cam->orthographicSize / defaultCameraOrtoSize;
     }
+    if (isNeedScale || referenceAspect > 0) transform().SetLocalScale({k, k, k});
     switch (currentPanelState) {
         case PanelState::hide:
             deltaStep = deltaStepHide;

@@ -77,6 +77,10 @@ public:
     bool isNeverHide = false;
     // Position along the edge in half screens: 1 is the middle of the edge.
     float deltaStepOtherAxis = 1;
+    // The screen shape (width / height) the panel is drawn for; on a narrower screen (4:3, 16:10)
+    // the panel shrinks with the width so the panels beside and above each other keep clear of
+    // each other and of the edges. 0: never.
+    float referenceAspect = 0;
 
     template <class V> void Fields(V& v) {
         v("curDecType", curDecType);
@@ -92,7 +96,13 @@ public:
         v("list_orderParams", list_orderParams);
         v("isNeverHide", isNeverHide);
         v("deltaStepOtherAxis", deltaStepOtherAxis);
+        v("referenceAspect", referenceAspect);
     }
+
+    // The share of its size the panel is drawn at on this screen (1 on the reference shape and wider).
+    float FitScale() const;
+    // Sliding in or shown: what a child sees as the open panel.
+    bool IsOpen() const { return currentPanelState == PanelState::show || currentPanelState == PanelState::shownNow; }
 
     void OnCreate() override;
     void OnStart() override;

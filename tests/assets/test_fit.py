@@ -1,12 +1,17 @@
-"""Checks that the clothing items fit their characters' slots and that every sprite is usable.
+"""Checks that the clothing items fit their characters' slots, that every sprite is usable, and
+that every text the game builds fits its box on the rendered picture in every language.
 
 The game centres each item's sprite on its slot rectangle's centre (assets/art/characters.json),
 so an item drawn outside that rectangle, a colourable item whose line art does not match its
 picture, or a missing item shows up as clothes floating beside the character or an empty slot.
+A text that runs past its box runs over the window art around it.
 """
 import json
 import os
 import re
+import shutil
+import subprocess
+import tempfile
 import unittest
 
 from PIL import Image, ImageChops
@@ -302,6 +307,130 @@ class FitTest(unittest.TestCase):
         for path in files:
             with self.subTest(sprite=os.path.relpath(path, SPRITES)):
                 self.assertIsNotNone(visible_box(load(path)), "empty sprite")
+
+
+
+# ---------------------------------------------------------------- built texts on the picture
+
+BINARY = os.environ.get("DRESSUP_BINARY")
+LANGUAGES = ["English", "Russian", "Spanish", "Portuguese"]
+TEXT_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fit", "texts.script")
+MOMENTS = ["map", "game", "offer", "complete"]
+SCREEN = (1280, 720)
+# A difference above this is dark ink against the light wells the texts sit on; the softer
+# differences a slow machine's picture can show (a scaled copy of a picture drawn while its full
+# size is still being made) stay below it.
+CHANGED = 150
+INSET = 1      # ink must keep this many pixels inside its box: touching the edge is too close
+RING = 32      # how far past its box a text's ink is looked for, pixels
+DRAWN = 40     # a text under a window's dim shows fainter: any clear change inside its box is its ink
+
+
+def text_boxes(dump):
+    """{path: (left, top, right, bottom) in picture pixels, text} of every shown, non-empty text."""
+    out = {}
+    for o in dump:
+        if not o["activeInHierarchy"]:
+            continue
+        kinds = {c["type"]: c for c in o["components"]}
+        t, r = kinds.get("UIText"), kinds.get("RectTransform")
+        if t and r and t.get("enabled", True) and t.get("text"):
+            b = r["screenRect"]
+            top = SCREEN[1] - (b["y"] + b["height"])
+            out[o["path"]] = ((b["x"], top, b["x"] + b["width"], top + b["height"]), t["text"])
+    return out
+
+
+class BuiltTextFitTest(unittest.TestCase):
+    """Each moment is rendered in every language from the same start; what differs between two
+    languages' pictures is their texts' ink, which must lie inside the texts' boxes."""
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    @classmethod
+    def setUpClass(cls):
+        if not BINARY:
+            raise unittest.SkipTest("DRESSUP_BINARY names the game that renders the pictures")
+        cls.work = tempfile.mkdtemp(prefix="dressup_text_fit_")
+        runs = {}
+        for lang in LANGUAGES:
+            folder = os.path.join(cls.work, lang)
+            os.makedirs(os.path.join(folder, "data"))
+            # A few coins: the drawing mode's price opens the full offer ("Not enough coins!").
+            with open(os.path.join(folder, "data", "prefs.json"), "w") as f:
+                json.dump({"ints": {"money": 5}, "texts": {"languageManual": lang}}, f)
+            env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+            runs[lang] = subprocess.Popen(
+                # One seed for every language: only the texts may differ between the pictures.
+                [BINARY, "--offscreen", "--seed", "5489", "--assets", os.path.join(ROOT, "assets"), "--scene", "Map",
+                 "--screen", "%dx%d" % SCREEN, "--data-dir", "data", "--script", TEXT_SCRIPT],
+                cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        cls.shots = {}
+        for lang, run in runs.items():
+            _, err = run.communicate(timeout=600)
+            if run.returncode != 0:
+                raise AssertionError(f"{lang}: the text run exited {run.returncode}: {err[-800:]}")
+            folder = os.path.join(cls.work, lang)
+            cls.shots[lang] = {}
+            for m in MOMENTS:
+                with open(os.path.join(folder, m + ".json"), encoding="utf-8") as f:
+                    dump = json.load(f)
+                cls.shots[lang][m] = (load(os.path.join(folder, m + ".png")).convert("RGB"), text_boxes(dump))
+
+    def test_the_built_texts_speak_each_language(self):
+        want = {"Map/LevelLabel": "level_Label", "LevelWindow/TextLevel": "level_Label",
+                "LevelWindow/TextCoinsCollected": "coins_Collected"}
+        import xml.etree.ElementTree as ET
+        for lang in LANGUAGES:
+            with open(os.path.join(RES, "Texts", lang + ".xml"), "rb") as f:
+                t = {e.get("key"): e.get("value") for e in ET.fromstring(f.read().decode("utf-8")[1:]).iter("text")}
+            shown = {p: text for m in MOMENTS for p, (_, text) in self.shots[lang][m][1].items()}
+            for suffix, key in want.items():
+                with self.subTest(lang=lang, text=suffix):
+                    found = [text for p, text in shown.items() if p.endswith(suffix.split("/", 1)[1]) and
+                             (suffix.startswith("Map/") or ("/" + suffix.split("/")[0] + "/") in "/" + p)]
+                    self.assertTrue(found, f"{suffix} not shown")
+                    head = t[key].split("{0}")[0]
+                    self.assertTrue(all(text.startswith(head) for text in found), (found, t[key]))
+
+    def test_every_built_text_stays_inside_its_box(self):
+        for m in MOMENTS:
+            for i, lang in enumerate(LANGUAGES):
+                other = LANGUAGES[(i + 1) % len(LANGUAGES)]
+                (a, boxes_a), (b, boxes_b) = self.shots[lang][m], self.shots[other][m]
+                with self.subTest(moment=m, languages=(lang, other)):
+                    self.assertEqual(sorted(boxes_a), sorted(boxes_b), "the two runs show different texts")
+                    difference = ImageChops.difference(a, b).convert("L")
+                    changed = difference.point(lambda v: 255 if v > CHANGED else 0)
+                    drawn = difference.point(lambda v: 255 if v > DRAWN else 0)
+                    allowed, around = Image.new("L", a.size, 0), Image.new("L", a.size, 0)
+                    for path, (box, _) in boxes_a.items():
+                        around.paste(255, tuple(int(round(v)) for v in
+                                                (box[0] - RING, box[1] - RING, box[2] + RING, box[3] + RING)))
+                    for path, (box, _) in boxes_a.items():
+                        allowed.paste(255, tuple(int(round(v)) for v in
+                                                 (box[0] + INSET, box[1] + INSET, box[2] - INSET, box[3] - INSET)))
+                    # Ink that ran past a box lies next to it: what changed around the texts, outside them.
+                    stray = ImageChops.subtract(ImageChops.multiply(changed, around), allowed)
+                    where = stray.getbbox()
+                    if where:
+                        near = min(boxes_a, key=lambda p: distance(boxes_a[p][0], where))
+                        self.fail(f"ink at {where} is outside every text box; nearest {near} "
+                                  f"{tuple(round(v) for v in boxes_a[near][0])}: "
+                                  f"{boxes_a[near][1]!r} / {boxes_b[near][1]!r}")
+                    # Each text that differs between the languages was drawn, inside its box.
+                    for path, (box, text) in boxes_a.items():
+                        if text != boxes_b[path][1]:
+                            inside = drawn.crop(tuple(int(round(v)) for v in box)).getbbox()
+                            self.assertIsNotNone(inside, f"{path} ({text!r}) left no ink in its box")
+
+
+def distance(box, other):
+    dx = max(0, box[0] - other[2], other[0] - box[2])
+    dy = max(0, box[1] - other[3], other[1] - box[3])
+    return dx + dy
 
 
 if __name__ == "__main__":

@@ -14,7 +14,9 @@ SCENES = os.path.join(ROOT, "assets", "scenes")
 FONT = os.path.join(ROOT, "assets", "fonts", "Andika-Bold.ttf")
 LANGUAGES = ["English", "Russian", "Spanish", "Portuguese"]
 REQUIRED = ["loading", "need_Level", "Notenoughcoins", "WatchvideoADtoget", "coins",
-            "coins_one", "coins_few", "coins_many"]
+            "coins_one", "coins_few", "coins_many", "level_Label", "coins_Collected"]
+# Texts the game fills with a number at "{0}".
+NUMBERED = ["level_Label", "coins_Collected"]
 # Offers are three times a price, and 0 once everything is bought; 21 and 1002 catch Russian
 # agreement (21 монета, 1002 монеты) if a wording ever puts the noun right after the number.
 OFFERS = [0, 3, 21, 30, 45, 1002]
@@ -92,6 +94,8 @@ class TextAssetTest(unittest.TestCase):
             built = {
                 "loading caption": t["loading"] + "50" + "%",
                 "map level": t["need_Level"] + " " + "2",
+                "level label": t["level_Label"].replace("{0}", "3"),
+                "coins collected": t["coins_Collected"].replace("{0}", "45"),
             }
             for n in OFFERS:
                 coins = t[coins_key(lang, n)]
@@ -106,15 +110,25 @@ class TextAssetTest(unittest.TestCase):
                     number = re.search(r"\d+", text)
                     before, after = text[:number.start()], text[number.end():]
                     # The number must not be glued to a word on either side.
-                    self.assertRegex(before, r"(\s|:)$")
+                    self.assertRegex(before, r"(^|\s|:)$")
                     self.assertRegex(after, r"^(\s|[%!.]|$)")
+
+    def test_numbered_texts_hold_one_place_for_the_number(self):
+        for lang, (_, _, entries) in self.assets.items():
+            t = dict(entries)
+            for key in NUMBERED:
+                with self.subTest(lang=lang, key=key):
+                    self.assertEqual(t[key].count("{0}"), 1, t[key])
 
     def test_the_noun_after_the_number_agrees_with_it(self):
         for lang, cases in AGREEMENT.items():
             t = dict(self.assets[lang][2])
             for n, expected in cases.items():
                 with self.subTest(lang=lang, n=n):
-                    self.assertEqual(str(n) + t[coins_key(lang, n)], expected)
+                    words = t[coins_key(lang, n)]
+                    # A no-break space keeps the number and its noun on one line when the offer wraps.
+                    self.assertTrue(words.startswith("\u00a0"), repr(words))
+                    self.assertEqual((str(n) + words).replace("\u00a0", " "), expected)
             with self.subTest(lang=lang, form="coins"):
                 # The plain key stays the plural that fits most numbers, for code that has no rule.
                 self.assertEqual(t["coins"], t["coins_many"])

@@ -14,7 +14,7 @@ CHECKS = [
     ("drawing.png", "the jeans coloured red", (625, 540, 705, 600), lambda r, g, b: r > b + 80),
     ("drawing.png", "the red pencil in the colour panel", (1080, 100, 1100, 170), lambda r, g, b: r > g + 100),
     ("video.png", "the offer window's screen", (590, 170, 690, 230), lambda r, g, b: b > r + 40 and b > 200),
-    ("video.png", "the offer text", (520, 318, 712, 332), lambda r, g, b: r + g + b < 700),
+    ("video.png", "the offer text", (520, 334, 712, 346), lambda r, g, b: r + g + b < 700),
     ("video.png", "the light well behind the offer text", (690, 298, 740, 310), lambda r, g, b: r + g + b > 720),
     # The window stands right of the character: the outfit the child made stays in view.
     ("levelcomplete.png", "the pink ribbon", (880, 255, 940, 280), lambda r, g, b: r > 230 and g < 170),

@@ -217,11 +217,139 @@ def check_leave_mid_snap(r):
 def check_locked_play(r):
     d, still = r.dump("locked.json"), r.dump("still_map.json")
     out = []
+    play = "MapButtons_Character2/Play_Character2"
     caption = text_of(d, path_ending(d, "Plate_Character2/LevelText_Character2"))
     if caption != "Opens at level 2":
         out.append(f"the locked button's caption is {caption!r}")
-    if scene_of(still) != "Map":
-        out.append(f"the locked button opened {scene_of(still)}")
+    image = component_of(d, play, "UIImage")
+    if not image or image.get("sprite") != "Sprites/UI/Button_Locked":
+        out.append(f"the locked button shows {image and image.get('sprite')!r}, not the padlock")
+    stars = [p for p in d if p.startswith(play + "/Star_Character2_")]
+    if len(stars) != 2 or not all(active(d, p) for p in stars):
+        out.append(f"the locked button does not show two stars for level 2: {stars}")
+    # The levels reached are gold (the star's own colours), the ones to go pale.
+    reached = r.prefs().get("CurrentLevel", 0)
+    gold = [sprite_colour(d, p, ("r", "g", "b", "a")) == [1.0, 1.0, 1.0, 1.0] for p in sorted(stars)]
+    if gold != [k < reached for k in range(len(stars))]:
+        out.append(f"at level {reached} the stars' gold is {gold}")
+    if active(d, "MapButtons_Character1/Play_Character1/Plate_Character1") and \
+            any(p.startswith("MapButtons_Character1/Play_Character1/Star_") for p in d):
+        out.append("the open button shows stars")
+    for name, shaking, after in [("the locked button", "shaking.json", still),
+                                 ("the locked doll", "doll_shaking.json", r.dump("doll_still_map.json"))]:
+        s = r.dump(shaking)
+        tilt = s[play]["eulerAngles"]["z"]
+        if not component_of(s, play, "MapButtonPlay")["ieShake"] or not (1 < tilt < 359):
+            out.append(f"a tap on {name} does not shake the button (tilt {tilt}, shaking "
+                       f"{component_of(s, play, 'MapButtonPlay')['ieShake']})")
+        if "__SOUND[locked]" not in sounds(s):
+            out.append(f"a tap on {name} plays no \"locked\" sound: {sounds(s)}")
+        if scene_of(after) != "Map":
+            out.append(f"a tap on {name} opened {scene_of(after)}")
+        if after[play]["eulerAngles"]["z"] not in (0, 360) or component_of(after, play, "MapButtonPlay")["ieShake"]:
+            out.append(f"the shake after a tap on {name} did not settle: {after[play]['eulerAngles']}")
+    if "__SOUND[locked]" in sounds(d):
+        out.append("the \"locked\" sound plays before any tap")
+    if scene_of(r.dump("doll_opened.json")) != "Game_Character1":
+        out.append(f"a tap on the open doll led to {scene_of(r.dump('doll_opened.json'))}, not its game")
+    return out
+
+
+def collider_box(dump, path):
+    """The world rectangle (x0, y0, x1, y1) of the object's box collider, scaled with it."""
+    o = dump[path]
+    c = component_of(dump, path, "BoxCollider2D")
+    scale = 1.0
+    parts = path.split("/")
+    for i in range(1, len(parts) + 1):
+        scale *= dump["/".join(parts[:i])]["scale"]["x"]
+    x, y = o["worldPosition"]["x"] + c["offset"]["x"] * scale, o["worldPosition"]["y"] + c["offset"]["y"] * scale
+    w, h = c["size"]["x"] * scale / 2, c["size"]["y"] * scale / 2
+    return x - w, y - h, x + w, y + h
+
+
+def inside(point, box):
+    return box[0] <= point[0] <= box[2] and box[1] <= point[1] <= box[3]
+
+
+def check_drops(r):
+    out = []
+    d = r.dump("dropped.json")
+    for item, slot in [("Face_1", "Slot_Face"), ("Foot_1", "Slot_Foot"), ("Head_1", "Slot_Head")]:
+        if not under(d, item, "Character1"):
+            out.append(f"{item} dropped on its body region is not worn")
+    if set(r.outfit()) != {"Face_1", "Foot_1", "Head_1"}:
+        out.append(f"the saved outfit is {r.outfit()}")
+    # The landmarks lie where areas overlap, so the drops above prove the item's own slot won.
+    for point, slots in [("Point_Forehead", ["Slot_Face", "Slot_Head", "Slot_Hair"]),
+                         ("Point_Knees", ["Slot_Foot", "Slot_Pants"])]:
+        p = d["Character1/" + point]["worldPosition"]
+        outside = [s for s in slots if not inside((p["x"], p["y"]), collider_box(d, "Character1/" + s))]
+        if outside:
+            out.append(f"{point} is outside the drop areas of {outside}")
+    # The small boxes of old refused these drops: the landmarks lie outside the slots' own art.
+    for point, slot, (w, h) in [("Point_Forehead", "Slot_Face", (189, 83)), ("Point_Knees", "Slot_Foot", (156, 110))]:
+        p, s = d["Character1/" + point]["worldPosition"], d["Character1/" + slot]["worldPosition"]
+        if abs(p["x"] - s["x"]) * 100 < w / 2 and abs(p["y"] - s["y"]) * 100 < h / 2:
+            out.append(f"{point} lies inside {slot}'s own picture, so the flow does not test a reach")
+    for name, want in [("face_open.json", "Button_Face"), ("foot_open.json", "Button_Foot")]:
+        dd = r.dump(name)
+        lit = sorted(p.split("/")[-1] for p in dd if (component_of(dd, p, "ButtonDecTypeSelect") or {}).get("isHighlighted"))
+        if lit != [want]:
+            out.append(f"{name}: the highlighted category buttons are {lit}, expected {want} only")
+        sprite = (component_of(dd, path_ending(dd, want), "UIImage") or {}).get("sprite")
+        if sprite != f"Sprites/UI/Slot_{want.split('_', 1)[1]}_On":
+            out.append(f"{name}: {want} shows {sprite!r}, not its chosen picture")
+    return out
+
+
+def hints(dump):
+    """(path, kind, local scale) of every finger hint in the dump."""
+    return [(p, c["type"], o["scale"]["x"]) for p, o in dump.items() for c in o["components"]
+            if c["type"] in ("FingerTap", "FingerDragAndDrop")]
+
+
+def strip_state(dump, slot):
+    return component_of(dump, "UI/Panel_" + slot, "PanelAlign")["currentPanelState"]
+
+
+SHOW, SHOWN = 1, 2
+
+
+def check_hints_first_visit(r):
+    out = []
+    start, drag = r.dump("start.json"), r.dump("drag_hint.json")
+    if strip_state(start, "Hair") not in (SHOW, SHOWN):
+        out.append(f"a first visit does not open the first category's strip (state {strip_state(start, 'Hair')})")
+    if any(kind == "FingerTap" for _, kind, _ in hints(start) + hints(drag)):
+        out.append(f"the tap hint comes before the drag hint on a first visit: {hints(start) + hints(drag)}")
+    if [(kind, scale) for _, kind, scale in hints(drag)] != [("FingerDragAndDrop", 0.3)]:
+        out.append(f"the drag hint is not shown at its scale once the strip is out: {hints(drag)}")
+    # A dump a second from 5 s to 28 s: the tap hint first shows once the drag hint has gone.
+    later = [hints(r.dump(f"t{i:02d}.json")) for i in range(1, 25)]
+    first_tap = next((i for i, h in enumerate(later) if any(kind == "FingerTap" for _, kind, _ in h)), None)
+    last_drag = max((i for i, h in enumerate(later) if any(kind == "FingerDragAndDrop" for _, kind, _ in h)), default=-1)
+    if first_tap is None:
+        out.append("no tap hint follows the drag hint")
+    elif first_tap <= last_drag:
+        out.append(f"the tap hint shows while the drag hint still plays (dumps t{first_tap + 1:02d}, t{last_drag + 1:02d})")
+    elif any(scale != 0.5 for _, kind, scale in later[first_tap] if kind == "FingerTap"):
+        out.append(f"the tap hint is not at half scale: {later[first_tap]}")
+    return out
+
+
+def check_hints_later_visit(r):
+    out = []
+    start = r.dump("start.json")
+    if strip_state(start, "Hair") in (SHOW, SHOWN):
+        out.append("a later visit opened a strip by itself")
+    taps = [h for h in hints(start) if h[1] == "FingerTap"]
+    # 15 frames into the hint its press is playing: the clip squeezes the hand, not the hint.
+    if len(taps) != 1 or taps[0][2] != 0.5 or not taps[0][0].startswith("BonusTarget/"):
+        out.append(f"the tap hint one second in is not on the bonus target at half scale: {hints(start)}")
+    press = [o for p, o in start.items() if p.startswith(taps[0][0] + "/")] if taps else []
+    if taps and not any(o["scale"]["x"] < 1 for o in press):
+        out.append("the tap hint's hand does not squeeze while it taps")
     return out
 
 
@@ -248,10 +376,21 @@ def language_check(lang):
     def check(r):
         import xml.etree.ElementTree as ET
         texts = {t.get("key"): t.get("value") for t in ET.parse(os.path.join(assets, "Resources/Texts", lang + ".xml")).getroot().iter("text")}
-        d = r.dump("language.json")
-        caption = text_of(d, path_ending(d, "Plate_Character2/LevelText_Character2"))
-        want = texts["need_Level"] + " 2"
-        return [] if caption == want else [f"{lang}: the caption is {caption!r}, expected {want!r}"]
+        d, c = r.dump("language.json"), r.dump("language_complete.json")
+        out = []
+        coins = r.prefs().get("money", 0)
+        for dump, where, want in [
+                (d, "Plate_Character2/LevelText_Character2", texts["need_Level"] + " 2"),
+                (d, "MapCanvas/LevelLabel", texts["level_Label"].replace("{0}", "0")),
+                (c, "MainPanel_Canvas/LevelLabel", texts["level_Label"].replace("{0}", "0")),
+                (c, "LevelWindow/TextLevel", texts["level_Label"].replace("{0}", "0")),
+                (c, "LevelWindow/TextCoinsCollected", texts["coins_Collected"].replace("{0}", str(coins)))]:
+            shown = text_of(dump, path_ending(dump, where)) if path_ending(dump, where) else None
+            if shown != want:
+                out.append(f"{lang}: {where} shows {shown!r}, expected {want!r}")
+        if not active(c, path_ending(c, "PanelLevelCompleted_Obj") or ""):
+            out.append(f"{lang}: the level-complete window is not open after the level")
+        return out
     return check
 
 
@@ -267,9 +406,11 @@ def check_trash(r):
         out.append(f"the character's worn list after the trash button is {worn}")
     if r.file("Characters/Character1.json") is None or r.outfit():
         out.append(f"the emptied outfit was not saved: {r.file('Characters/Character1.json')}")
-    # Below the character on the map: its slots and its own shut eyes (the blink), nothing worn.
+    # The character's own parts are its slots, the body landmarks (Point_*) and its shut eyes (the
+    # blink); anything else is worn.
     on_map = [p for p in m if p.startswith("Character1/") and p != "Character1/Eyes_Closed" and
-              not p.startswith("Character1/Eyes_Closed/") and (p.count("/") > 1 or "/Slot_" not in "/" + p)]
+              not p.startswith("Character1/Eyes_Closed/") and
+              (p.count("/") > 1 or not p.split("/")[1].startswith(("Slot_", "Point_")))]
     if scene_of(m) != "Map" or on_map:
         out.append(f"the map shows {on_map} on Character1 after the bin")
     return out
@@ -833,8 +974,12 @@ FLOWS = {
     "menu_to_map": ("Game_Character1", {}, check_menu_to_map),
     "leave_mid_snap": ("Game_Character1", {}, check_leave_mid_snap),
     "locked_play": ("Map", {}, check_locked_play),
+    "locked_play_one_level_to_go": ("Map", {"ints": {"CurrentLevel": 1}}, check_locked_play),
     "loading": ("Map", {}, check_loading),
     "trash": ("Game_Character1", {}, check_trash),
+    "drops": ("Game_Character1", {}, check_drops),
+    "hints_first_visit": ("Game_Character1", {}, check_hints_first_visit),
+    "hints_later_visit": ("Game_Character1", {}, check_hints_later_visit),
     "runtime_state": ("Game_Character1", {"ints": {"CurrentLevel": 0}}, check_runtime_state),
     "windows": ("Game_Character1", {"ints": {"money": 0}}, check_windows),
     "level_window": ("Game_Character1", {"ints": {"CurrentLevel": 0}}, check_level_window),
@@ -855,6 +1000,8 @@ FLOWS = {
 }
 # Files a flow's data folder starts with (beside its preferences).
 FILES = {
+    # A later visit: the character has been dressed before.
+    "hints_later_visit": {"Characters/Character1.json": {"list_Clothes": [{"clothName": "Hair_2"}]}},
     "looks": {"Characters/Character1.json": {"list_Clothes": [{"clothName": "Body_1"}]}},
     "surprise": {"Characters/Character1.json": {"list_Clothes": [{"clothName": "Body_1"}]}},
     "quick_ok": {"Characters/Character1.json": {"list_Clothes": [{"clothName": "Body_1"}]},
@@ -863,7 +1010,9 @@ FILES = {
 }
 for lang in LANGUAGES:
     FLOWS["language_" + lang] = ("Map", {"texts": {"languageManual": lang}}, language_check(lang))
-SCRIPT = {name: ("language" if name.startswith("language_") else name) for name in FLOWS}
+SCRIPT = {name: ("language" if name.startswith("language_") else "hints" if name.startswith("hints_")
+                 else "locked_play" if name.startswith("locked_play") else name)
+          for name in FLOWS}
 
 
 def run_flow(name):

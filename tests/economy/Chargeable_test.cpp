@@ -121,7 +121,7 @@ TEST_F(ChargeableTest, TheAddMoneyButtonOffersThreeTimesTheLowestPrice) {
     Run(1);
     add.OnButton();
     EXPECT_TRUE(OfferShown());
-    EXPECT_EQ(OfferText(), "Watch a video and get 21 coins!");
+    EXPECT_EQ(OfferText(), "Watch a video and get 21\u00A0coins!");
     EXPECT_TRUE(attempts->empty());
     EXPECT_EQ(MoneyController::Money(), 0);
 }

@@ -8,7 +8,7 @@
 #include "economy/ChargeableCommonHolder.h"
 #include "economy/ChargeableUI.h"
 #include "economy/MoneyController.h"
-#include "game/TextMoney.h"
+#include "game/TextCounter.h"
 #include "localisation/TextTranslator.h"
 #include "platform/data/Prefs.h"
 #include "platform/services/Ads.h"

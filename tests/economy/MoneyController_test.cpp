@@ -115,13 +115,15 @@ TEST_F(WalletTest, OneCoinShortOpensTheOfferOfThreeTimesTheLowestUnpaidPrice) {
     Run(1);
     Press(dear);
     EXPECT_TRUE(OfferShown());
-    EXPECT_EQ(OfferText(), "Not enough coins!\nWatch a video and get 60 coins!");
+    EXPECT_EQ(OfferText(), "Not enough coins!\nWatch a video and get 60\u00A0coins!");
     EXPECT_EQ(wallet->lowestPrice(), 60);
     EXPECT_EQ(MoneyController::Money(), 29);
     EXPECT_FALSE(dear.IsPurchased());
     EXPECT_EQ(Log::Count(LogLevel::Error, "ЗВУК НЕ НАЙДЕН purchase_2"), 0);
 }
 
+// The number and its noun are joined by a no-break space, so a wrapped offer never leaves the
+// number at the end of one line and the coins on the next.
 TEST_F(WalletTest, TheCoinWordAgreesWithTheNumberInEveryLanguage) {
     struct Case {
         const char* language;
@@ -129,17 +131,17 @@ TEST_F(WalletTest, TheCoinWordAgreesWithTheNumberInEveryLanguage) {
         const char* text;
     };
     const Case cases[] = {
-        {"English", 1, "Watch a video and get 1 coin!"},
-        {"English", 0, "Watch a video and get 0 coins!"},
-        {"English", 21, "Watch a video and get 21 coins!"},
-        {"Russian", 1, "Посмотри видео и получи 1 монетку!"},
-        {"Russian", 3, "Посмотри видео и получи 3 монетки!"},
-        {"Russian", 11, "Посмотри видео и получи 11 монеток!"},
-        {"Russian", 12, "Посмотри видео и получи 12 монеток!"},
-        {"Russian", 21, "Посмотри видео и получи 21 монетку!"},
-        {"Russian", 33, "Посмотри видео и получи 33 монетки!"},
-        {"Russian", 111, "Посмотри видео и получи 111 монеток!"},
-        {"Russian", 0, "Посмотри видео и получи 0 монеток!"},
+        {"English", 1, "Watch a video and get 1\u00A0coin!"},
+        {"English", 0, "Watch a video and get 0\u00A0coins!"},
+        {"English", 21, "Watch a video and get 21\u00A0coins!"},
+        {"Russian", 1, "Посмотри видео и получи 1\u00A0монетку!"},
+        {"Russian", 3, "Посмотри видео и получи 3\u00A0монетки!"},
+        {"Russian", 11, "Посмотри видео и получи 11\u00A0монеток!"},
+        {"Russian", 12, "Посмотри видео и получи 12\u00A0монеток!"},
+        {"Russian", 21, "Посмотри видео и получи 21\u00A0монетку!"},
+        {"Russian", 33, "Посмотри видео и получи 33\u00A0монетки!"},
+        {"Russian", 111, "Посмотри видео и получи 111\u00A0монеток!"},
+        {"Russian", 0, "Посмотри видео и получи 0\u00A0монеток!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.n));

@@ -5,9 +5,10 @@
 #include "economy/MoneyController.h"
 #include "game/ProgressController.h"
 #include "game/Progressbar.h"
-#include "game/TextLevel.h"
-#include "game/TextMoney.h"
+#include "game/TextCounter.h"
+#include "localisation/TextTranslator.h"
 #include "platform/data/Prefs.h"
+#include "platform/data/Resources.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/UiTestSupport.h"
 #include "toolkit/ModalWindows.h"
@@ -19,6 +20,7 @@ class ProgressTest : public test::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
+        Resources::SetAssetsFolder(DRESSUP_ASSETS_DIR);  // the captions' words come from the text assets
         Canvas& canvas = MakeCanvas("Canvas");
         SceneObject& barObj = engine().CreateObjectForLoading("ProgressBar", &canvas.transform());
         barObj.AddComponent<RectTransform>();
@@ -61,6 +63,29 @@ TEST_F(ProgressTest, WithoutAStoredLevelTheLevelIsZeroAndTheCaptionsShowTheStore
     ProgressController::SetCurrentLevel(3);
     progress->SetTimer(60);
     EXPECT_EQ(level->text->text, "Level: 3");
+}
+
+TEST_F(ProgressTest, TheLevelCaptionAndTheCoinsCollectedSpeakTheChosenLanguage) {
+    struct Case {
+        const char* language;
+        const char* level;
+        const char* collected;
+    };
+    const Case cases[] = {{"English", "Level: 3", "45 Collected!"},
+                          {"Russian", "Уровень: 3", "Собрано: 45!"},
+                          {"Spanish", "Nivel: 3", "¡Has ganado 45!"},
+                          {"Portuguese", "Nível: 3", "Você ganhou 45!"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Prefs::SetString("languageManual", c.language);
+        TextTranslator::ResetClassState();
+        level->SetText("3");
+        EXPECT_EQ(level->text->text, c.level);
+        EXPECT_EQ(CaptionWith("coins_Collected", "45"), c.collected);
+        // The coin balance is a bare number in every language.
+        coins->SetText("45");
+        EXPECT_EQ(coins->text->text, "45");
+    }
 }
 
 TEST_F(ProgressTest, ASixtySecondCountdownFillsTheBarAndEndsExactlyOnce) {

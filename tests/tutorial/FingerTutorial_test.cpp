@@ -224,6 +224,20 @@ TEST_F(DragHintTest, TheFirstPanelWithItsSlotOnScreenGetsFourDragPassesAndLaterP
     EXPECT_TRUE(FingerTutorial::list_fingerTutorialObjs.empty());
 }
 
+TEST_F(DragHintTest, ADragHintToASwayingSlotStillEndsAfterItsPasses) {
+    // The character sways: its slot is somewhere new every frame, as it is in the game.
+    Transform& slot = character->sceneObject().FindChild("Slot_Hair")->transform();
+    const Vector3 home = slot.position();
+    PanelAlign::OnShownPanel.Invoke(hairPanel);
+    ASSERT_NE(OnlyHint(), nullptr);
+    for (int frame = 0; frame < 900 && counter->finished == 0; ++frame) {
+        slot.SetPosition(home + Vector3{0.02f * std::sin(frame * 0.1f), 0, 0});
+        Run(1);
+    }
+    EXPECT_EQ(counter->finished, 1);
+    EXPECT_TRUE(FingerTutorial::list_fingerTutorialObjs.empty());
+}
+
 TEST_F(DragHintTest, ASlotOffScreenShowsNothingUntilItIsSeen) {
     character->sceneObject().FindChild("Slot_Hair")->transform().SetPosition({20, 0, 0});
     PanelAlign::OnShownPanel.Invoke(hairPanel);

@@ -53,7 +53,9 @@ TEST_F(GameScenePanelsTest, TheLevelOpensWithItsToolPanelsAndEveryStripItemOnIts
     for (const char* slot : {"Hair", "Pants", "Body", "Foot", "Face", "BodyDress", "Head", "Neck"}) {
         auto* panel = On<PanelAlign>(std::string("Panel_") + slot);
         ASSERT_NE(panel, nullptr) << slot;
-        EXPECT_EQ(panel->currentPanelState, PState::hiddenNow) << slot;
+        // A first visit (nothing worn) opens the first category for the drag hint; the rest wait.
+        EXPECT_EQ(panel->currentPanelState, std::string(slot) == "Hair" ? PState::shownNow : PState::hiddenNow)
+            << slot;
         auto* scroller = panel->sceneObject().GetComponent<ScrollerPanelController>();
         ASSERT_NE(scroller, nullptr) << slot;
         EXPECT_EQ(scroller->scrolls.size(), 1u) << slot;

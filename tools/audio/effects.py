@@ -158,6 +158,17 @@ def coin_Shower():
     return out
 
 
+def locked():
+    # "Not yet": two soft, muted knocks stepping down (A3 then E3), wooden rather than harsh, so a
+    # tap on a closed door is answered without sounding like a mistake.
+    length = 0.6
+    out = np.zeros(int(length * RATE))
+    knock = ((1.0, 1.0), (2.76, 0.18), (5.4, 0.04))
+    out = _place(out, 0.9 * _bell(_t(length), 220.0, 0.07, knock), 0.0)
+    out = _place(out, 1.0 * _bell(_t(length - 0.16), 164.81, 0.09, knock), 0.16)
+    return out
+
+
 def shutter():
     # A toy camera's "click-clack": two short bursts of bright band-passed noise (the shutter
     # opening and closing), each with a small wooden tick under it, then a soft chime for the
@@ -202,6 +213,7 @@ def all_effects():
         "miss": miss(),
         "fanfare": fanfare(),
         "coin_Shower": coin_Shower(),
+        "locked": locked(),
         "shutter": shutter(),
     }
     for i in range(1, 14):

@@ -120,7 +120,10 @@ def controllers():
                   "Click": {"length": 0.4, "loop": False, "curves": [
                       {"path": "Point", "property": "active", "keys": [[0, 0], [0.22, 1]]},
                       {"path": "Press", "property": "active", "keys": [[0, 1], [0.22, 0]]},
-                      {"path": "", "property": "localScale", "keys": [[0, [0.92, 0.92]], [0.22, [1, 1]]]}]},
+                      # The hand's parts squeeze, not the hint's root: the root keeps the scale
+                      # its maker gave it.
+                      {"path": "Point", "property": "localScale", "keys": [[0, [0.92, 0.92]], [0.22, [1, 1]]]},
+                      {"path": "Press", "property": "localScale", "keys": [[0, [0.92, 0.92]], [0.22, [1, 1]]]}]},
                   "Pressed": {"length": 0.1, "loop": False, "curves": [
                       {"path": "Point", "property": "active", "keys": [[0, 0]]},
                       {"path": "Press", "property": "active", "keys": [[0, 1]]}]}}}
@@ -254,19 +257,60 @@ def clothes_template(slot, info, item):
     return obj(item["name"], (0, 0, 0), comps, item_images(item, True))
 
 
+def slot_box(info, grow_w=1.0, grow_h=1.0):
+    """A slot's rectangle (x0, y0, x1, y1) in the character's units, grown about its centre."""
+    w, h = slot_world(info)
+    x, y = info["localPosition"]
+    return [x - w * grow_w / 2, y - h * grow_h / 2, x + w * grow_w / 2, y + h * grow_h / 2]
+
+
+def drop_area(slot, slots):
+    """The body region where a child lets go of that kind of item (character units): the slot's
+    own box is small (glasses 189 x 83 px at 720p), a small hand aims at the face, the feet or the
+    legs. Areas overlap (the forehead is face and hat, the knees trousers and shoes); a drop takes
+    the first slot under it that is right for the item, so the item's own slot wins."""
+    face, pants, foot = slots["Face"], slots["Pants"], slots["Foot"]
+    if slot == "Face":      # glasses and masks: from the nose up over the forehead
+        b = slot_box(face, 1.15)
+        return [b[0], b[1] - 0.2, b[2], b[3] + 0.6]
+    if slot == "Head":      # hats: from the forehead up above the hair
+        b, f = slot_box(slots["Head"], 1.05), slot_box(face)
+        return [b[0], f[3], b[2], b[3] + 0.1]
+    if slot == "Foot":      # shoes: from the knees down below the soles
+        p, f = slot_box(pants), slot_box(foot)
+        knee = pants["localPosition"][1] + slot_world(pants)[1] * 0.25
+        return [min(p[0], f[0]) - 0.1, f[1] - 0.15, max(p[2], f[2]) + 0.1, knee]
+    if slot == "Neck":      # necklaces: from the chin down the chest
+        return slot_box(slots["Neck"], 1.4, 1.3)
+    if slot == "Body":      # tops: shoulders to waist, arms included
+        return slot_box(slots["Body"], 1.25, 1.25)
+    return slot_box(slots[slot], 1.05, 1.05)
+
+
+# Landmarks of a character's body where a child drops what belongs there; play scripts aim at them.
+def landmarks(slots):
+    face, pants = slots["Face"], slots["Pants"]
+    forehead = slot_box(face)[3] + 0.3
+    knees = pants["localPosition"][1] + slot_world(pants)[1] * 0.05
+    return [obj("Point_Forehead", (face["localPosition"][0], forehead, 0)),
+            obj("Point_Knees", (pants["localPosition"][0], knees, 0))]
+
+
 def character_object(name, ch, pos, scale, slot_sprites=True, game_scene=None):
     slots = []
     for slot, info in ch["slots"].items():
-        w, h = slot_world(info)
         x, y = info["localPosition"]
+        x0, y0, x1, y1 = drop_area(slot, ch["slots"])
         comps = [comp("DecorItem", curDecType=DEC_TYPES[slot]),
                  comp("DragGame_Parent", currentParentUseType=0, isAllowMultipleUse=True),
-                 comp("BoxCollider2D", size=[round(w * 1.05, 3), round(h * 1.05, 3)])]
+                 comp("BoxCollider2D", size=[round(x1 - x0, 3), round(y1 - y0, 3)],
+                      offset=[round((x0 + x1) / 2 - x, 3), round((y0 + y1) / 2 - y, 3)])]
         if slot_sprites:
             # An empty renderer carries the slot's place in the drawing order: a worn item is drawn
             # just above it, so the slots keep the order the art defines.
             comps.append(comp("SpriteRenderer", sortingLayerName="Default", sortingOrder=info["order"] * 10 - 1))
         slots.append(obj(f"Slot_{slot}", (x, y, 0), comps))
+    slots += landmarks(ch["slots"])
     # On the map a character names its game scene: its copies are coloured as they were there.
     character = comp("Character", gameScene=game_scene) if game_scene else comp("Character")
     return obj(name, pos, [character, sprite(sprite_path(ch["base"]["file"]), "Default", 0)], slots,
@@ -302,10 +346,11 @@ def world_canvas(name, size, order, px=True, children=None):
 
 
 def panel(name, kind, state, step_show, frame, frame_scale, canvas, dec_type=5, never_hide=False,
-          other_axis=1.0, extra_comps=None, layers=False, frame_order=0):
+          other_axis=1.0, extra_comps=None, layers=False, frame_order=0, reference_aspect=None):
     comps = [comp("PanelAlign", curDecType=dec_type, isNeedScale=False, currentPanelType=kind,
                   currentPanelState=state, deltaStepHide=0.1, deltaStepShow=step_show, deltaStep=step_show,
-                  needChangeLayers=layers, isNeverHide=never_hide, deltaStepOtherAxis=other_axis)]
+                  needChangeLayers=layers, isNeverHide=never_hide, deltaStepOtherAxis=other_axis,
+                  referenceAspect=reference_aspect or REFERENCE_ASPECT)]
     comps += extra_comps or []
     return obj(name, (0, 0, 0), comps, [
         obj(f"{name}_Frame", (0, 0, 0), [sprite(frame, "UI", frame_order)], scale=(frame_scale[0], frame_scale[1], 1)),
@@ -313,6 +358,15 @@ def panel(name, kind, state, step_show, frame, frame_scale, canvas, dec_type=5, 
 
 
 LEFT, RIGHT, TOP = 0, 1, 2
+# The screen shape the layout is drawn for: narrower screens shrink the panels with their width.
+REFERENCE_ASPECT = round(16 / 9, 4)
+
+
+def anchored(world_x, world_y, only_at_start=False):
+    """A ScreenAnchor keeping a world point of the 16:9 view at the same share of the screen."""
+    return comp("ScreenAnchor", viewportPoint=[round((world_x + ORTHO * REFERENCE_ASPECT) / (2 * ORTHO * REFERENCE_ASPECT), 4),
+                                               round((world_y + ORTHO) / (2 * ORTHO), 4)],
+                referenceAspect=REFERENCE_ASPECT, isOnlyAtStart=only_at_start)
 HIDE = 0
 
 
@@ -355,9 +409,11 @@ def menu_items_panel(setup):
     for i, slot in enumerate(MENU_ORDER):
         price = setup["panelPrices"].get(slot, 0)
         charge = comp("ChargeableUI", price=price, isPurchasedByDefault=price == 0)
-        kids = [badge(f"ImageCoin_Panel{slot}", price, size=(62, 24), pos=(18, -30), text_scale=1, font=18)] \
+        # The badge stays within its button's height: the next button starts 1 px below it.
+        kids = [badge(f"ImageCoin_Panel{slot}", price, size=(62, 24), pos=(18, -28), text_scale=1, font=18)] \
             if price else None
-        buttons.append(button(f"Button_{slot}", comp("ButtonDecTypeSelect", curDecType=DEC_TYPES[slot]),
+        buttons.append(button(f"Button_{slot}", comp("ButtonDecTypeSelect", curDecType=DEC_TYPES[slot],
+                                                      spriteOn=f"Sprites/UI/Slot_{slot}_On"),
                               f"Slot_{slot}", (74, 81), (0, top - i * step), [charge], kids))
     canvas = world_canvas("MenuItems_Canvas", (132, 680), 5, children=buttons)
     return panel("MenuItems", LEFT, HIDE, 0.075, "Sprites/UI/Panel_Side", (0.6, 0.97), canvas)
@@ -374,7 +430,8 @@ def main_panel(setup):
                [badge("ImageCoin_Draw", draw_price, size=(62, 24), pos=(20, -36), text_scale=1, font=18)]),
         button("ButtonShowBackgrounds", "ButtonShowBackgrounds", "Button_Backgrounds", (90, 98), (-74, 0)),
         button("ButtonPhoto", comp("ButtonPhoto", flash="ModalCanvas/PhotoFlash"), "Button_Photo", (90, 98), (28, 0)),
-        obj("LevelLabel", (0, 0, 0), [rect((230, 34), (185, 24)), text("Level: 0", 26, INK),
+        # Tall enough for the descenders of "Уровень" above the progress bar.
+        obj("LevelLabel", (0, 0, 0), [rect((230, 38), (185, 26)), text("Level: 0", 26, INK),
                                       comp("Animator", controller="Animations/TextPulse"), comp("TextLevel")]),
         obj("ProgressBar", (0, 0, 0), [rect((230, 22), (185, -18)), image("Sprites/UI/ProgressBar_Frame", preserve=False),
                                        comp("Progressbar")], [
@@ -385,17 +442,21 @@ def main_panel(setup):
             obj("MoneyLabel", (0, 0, 0), [rect((100, 40), (16, 0)), text("0", 28, INK),
                                           comp("Animator", controller="Animations/TextPulse"), comp("TextMoney")])]),
         button("ButtonAddMoney", "ButtonAddMoney", "Button_AddCoins", (52, 56), (420, 0)),
-        # A column beside the slot menu, under the bar's own row: undo first (the button a child
-        # reaches for most), then the dice and the wardrobe's three hangers (the chosen one green).
-        button("ButtonUndo", "ButtonUndo", "Button_Undo", (90, 98), (-432, -108)),
-        button("ButtonSurprise", "ButtonSurprise", "Button_Surprise", (90, 98), (-432, -212)),
+        # A column under the right end of the bar, between the character and the strip (the gap
+        # on the left is the bonus target's walk): undo first (the button a child reaches for
+        # most), then the dice and the wardrobe's three hangers (the chosen one green).
+        button("ButtonUndo", "ButtonUndo", "Button_Undo", (90, 98), (400, -108)),
+        button("ButtonSurprise", "ButtonSurprise", "Button_Surprise", (90, 98), (400, -212)),
     ] + [
-        button(f"ButtonLook_{k}", comp("ButtonLook", look=k), "Button_Look", (76, 83), (-432, -222 - 90 * k), None,
+        button(f"ButtonLook_{k}", comp("ButtonLook", look=k), "Button_Look", (76, 83), (400, -222 - 90 * k), None,
                [obj("Chosen", (0, 0, 0), [rect((76, 83)), image("Sprites/UI/Button_Look_On", raycast=False)])])
         for k in (1, 2, 3)
     ]
     canvas = world_canvas("MainPanel_Canvas", (900, 120), 5, children=kids)
-    return panel("MainPanel", TOP, HIDE, 0.085, "Sprites/UI/Panel_Top", (1.125, 1.0), canvas, never_hide=True)
+    # Nine units of buttons do not fit between the side panels at 16:9 (8.8 units free), so the
+    # bar is drawn full size from 2:1 on and shrinks with the width below that.
+    return panel("MainPanel", TOP, HIDE, 0.085, "Sprites/UI/Panel_Top", (1.125, 1.0), canvas, never_hide=True,
+                 reference_aspect=2.0)
 
 
 def colors_panel():
@@ -444,16 +505,18 @@ def modal_canvas():
                                         comp("Animator", controller="Animations/LevelCompleteAppear")], [
             obj("LevelWindow", (0, 0, 0), [rect((432, 432), (-250, 0), anchor=(1, 0.5)),
                                           image("Sprites/UI/Window_LevelComplete")], [
+                # Each text inside its well of the window art (drawn at 0.8 of its 540 px), the coins'
+                # to the right of the coin.
                 obj("TextTitle", (0, 0, 0), [rect((300, 40), (0, 97)), text("", 28, "#FFFFFF")]),
-                obj("TextLevel", (0, 0, 0), [rect((288, 48), (0, 38)), text("Level: 0", 27, INK)]),
-                obj("TextCoinsCollected", (0, 0, 0), [rect((157, 45), (22, -22)), text("0 Collected!", 21, INK)]),
+                obj("TextLevel", (0, 0, 0), [rect((192, 45), (0, 38)), text("Level: 0", 27, INK)]),
+                obj("TextCoinsCollected", (0, 0, 0), [rect((208, 45), (22, -22)), text("0 Collected!", 21, INK)]),
                 button("ButtonNextLevel", "ButtonNextLevel", "Button_Next", (88, 95), (0, -120))])])])
     video = full("PanelRewardedVideo", [comp("PanelRewardedVideo")], [
         full("PanelRewardedVideo_Obj", [image(color=DIM, preserve=False),
                                        comp("Animator", controller="Animations/RewardedVideoAppear")], [
             obj("VideoWindow", (0, 0, 0), [rect((540, 468)), image("Sprites/UI/Window_Video")], [
-                # The offer wraps inside the light well of the window art (250 x 90 at this size).
-                obj("TextMessage", (0, 0, 0), [rect((244, 84), (0, 23)), text("", 20, INK)]),
+                # The offer wraps inside the light well of the window art (405 x 117 at this size).
+                obj("TextMessage", (0, 0, 0), [rect((384, 108), (0, 23)), text("", 20, INK)]),
                 button("ButtonWatchVideo", "ButtonWatchRewardedVideo", "Button_Video", (100, 108), (0, -121)),
                 button("ButtonCloseVideo", "ButtonCancelWatchRewardedVideo", "Button_Close", (62, 70), (230, 121))])])])
     # The camera's flash: over everything, never in the way of a press.
@@ -495,12 +558,15 @@ def game_scene(char_name, ch):
                       bgs)
     character = character_object(char_name, ch, (0, CHARACTER_Y, 0), CHARACTER_SCALE)
     add_life(character, ch)
-    bonus_area = obj("BonusArea", (-3.4, -0.6, 0), [comp("BoxCollider2D", size=[2.2, 4.0], isTrigger=True)])
+    # The bonus target walks in the gap between the slot buttons and the character, on every
+    # screen shape (anchored to the screen, shrunk with the panels on narrow screens).
+    bonus_area = obj("BonusArea", (-3.4, -0.6, 0), [comp("BoxCollider2D", size=[2.2, 4.0], isTrigger=True),
+                                                    anchored(-3.4, -0.6)])
     # The first point the bonus target walks to; without one it would head for the world origin,
     # right over the character's face.
-    wander_point = obj("BonusWanderPoint", (-3.4, 0.6, 0))
+    wander_point = obj("BonusWanderPoint", (-3.4, 0.6, 0), [anchored(-3.4, 0.6)])
     bonus = obj("BonusTarget", (-3.4, -0.6, 0), [
-        sprite("Sprites/Bonus/Target_Base", "Items", 0),
+        sprite("Sprites/Bonus/Target_Base", "Items", 0), anchored(-3.4, -0.6, only_at_start=True),
         comp("BoxCollider2D", size=[2.2, 2.2]),
         comp("Superchance", moneyReward=1, isUseRotate=True),
         comp("SuperchanceMovement", moveSpeed=1, turnSpeed=1.5, areaCollider="BonusArea",
@@ -590,12 +656,32 @@ def map_scene(geo):
         add_life(chars[-1], ch)
         level = 0 if i == 0 else 2
         top = y + ch["base"]["height"] / PPU * scale / 2
-        plate_path = f"MapButtons_{name}/Play_{name}/Plate_{name}"
+        play_path = f"MapButtons_{name}/Play_{name}"
+        plate_path = f"{play_path}/Plate_{name}"
+        # A locked button is the grey padlock button under one star per level needed (the reached
+        # ones gold), so a child who cannot read sees that it is closed and how far away it is.
+        # The stars sit on the button's lower rim, under the padlock: above the button they ran
+        # under the coin badge at 4:3.
+        stars = [obj(f"Star_{name}_{k + 1}", (0, 0, 0), [rect((38, 38), ((k - (level - 1) / 2) * 40, -50)),
+                                                       image("Sprites/Effects/Star_Yellow", raycast=False)],
+                     active=False) for k in range(level)]
+        play_fields = {"targetScene": i + 1, "targetLevel": level}
+        if level:
+            play_fields["spriteLocked"] = "Sprites/UI/Button_Locked"
+            play_fields["list_stars"] = [f"{play_path}/Star_{name}_{k + 1}" for k in range(level)]
+        # The character itself takes a tap too: a clear rectangle over the doll from its hair down
+        # (the picture's empty top lies under the plate), below the button.
+        body_h = ch["base"]["height"] / PPU * scale * 100 * 0.83
+        body_w = ch["base"]["width"] / PPU * scale * 100 * 0.8
+        doll = obj(f"Doll_{name}", (0, 0, 0), [
+            rect((body_w, body_h), (0, -(top - y) * 100 - 100 - body_h * 0.1)), image(color=CLEAR, preserve=False),
+            comp("UIButton"),
+            comp("MapDollTap", playButton=play_path)])
         buttons.append(obj(f"MapButtons_{name}", (x, top + 1.0, 0), [
             rect((300, 300)), comp("Canvas", renderMode=2, sortingLayerName="UI", sortingOrder=5),
-            comp("GraphicRaycaster")], [
+            comp("GraphicRaycaster")], [doll,
             obj(f"Play_{name}", (0, 0, 0), [rect((150, 158), (0, 30)), image("Sprites/UI/Button_Play"),
-                                           comp("UIButton"), comp("MapButtonPlay", targetScene=i + 1, targetLevel=level)], [
+                                           comp("UIButton"), comp("MapButtonPlay", **play_fields)], stars + [
                 # The plate only carries the "opens at level" note: the first character is always
                 # open, so it has none, and the caption hides it once the level is reached (an
                 # empty plate under a button looks broken).

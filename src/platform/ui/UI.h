@@ -59,6 +59,12 @@ public:
         v("anchoredPosition", anchoredPosition);
         v("sizeDelta", sizeDelta);
     }
+    // Dumps only: where the rectangle is on screen after the last layout (pixels, origin
+    // bottom-left), so a test can check that controls neither overlap nor leave the screen.
+    template <class V> void State(V& v) {
+        Rect onScreen = ScreenRect();
+        v("screenRect", onScreen);
+    }
 
     // The rectangle in the object's own local units, the pivot at the origin (after layout).
     Rect rect();

@@ -521,10 +521,11 @@ def window_level_complete(w, h):
         doc.add(S.path(S.star_d(sx, sy2, r, r * 0.5), c, width=OW * 0.8))
     # Soft wells for the level number and the coin count; the next button sits below them
     level_y, coins_y, next_y = top + 265, top + 430, top + 700
-    doc.add(S.rect(cx - 200, level_y - 65, 400, 130, 65, N["white"], stroke=False, opacity=0.8))
-    # The coin well holds "1234 Collected!" beside the coin.
-    doc.add(S.rect(cx - 300, coins_y - 65, 600, 130, 65, N["white"], stroke=False, opacity=0.8))
-    doc.add(*coin_items(cx - 215, coins_y, 50))
+    # Wide enough for "Уровень: 12" and, beside the coin, "Você ganhou 1234!" (252 and 342 px
+    # wide at the window's 540 px display size).
+    doc.add(S.rect(cx - 280, level_y - 65, 560, 130, 65, N["white"], stroke=False, opacity=0.8))
+    doc.add(S.rect(cx - 380, coins_y - 65, 760, 130, 65, N["white"], stroke=False, opacity=0.8))
+    doc.add(*coin_items(cx - 300, coins_y, 50))
     slots = {"levelNumber": to_display(w, h, cx, level_y), "coinCount": to_display(w, h, cx + 60, coins_y),
              "nextButton": to_display(w, h, cx, next_y)}
     return doc, slots
@@ -562,7 +563,9 @@ def window_video(w, h):
     doc.add(*[S.path(S.star_d(sx, sy, r, r * 0.5), c, width=OW * 0.8) for sx, sy, r, c in
               [(cx - 260, 120, 34, B["yellow"]), (cx + 260, 110, 30, B["pink"]), (cx - 340, 200, 22, B["sky"])]])
     offer_y, watch_y = top + 280, top + 600
-    doc.add(S.rect(cx - 280, offer_y - 100, 560, 200, 70, N["white"], stroke=False, opacity=0.8))
+    # The well holds the offer in two or three short lines in every language (405 x 117 at the
+    # window's 540 px display size), clear of the TV above and the watch button below.
+    doc.add(S.rect(cx - 450, offer_y - 130, 900, 260, 80, N["white"], stroke=False, opacity=0.8))
     slots = {"offerText": to_display(w, h, cx, offer_y), "watchButton": to_display(w, h, cx, watch_y),
              "closeButton": to_display(w, h, w - 90, top + 60)}
     return doc, slots
