@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Packs the assets for the web page, one package per scene, so the first scene's pictures and
-sounds arrive first and the others follow while it shows.
+"""Packs the assets for the web page, a few packages per scene, so the first scene's pictures
+and sounds arrive first and the others follow while it shows.
 
 Usage: tools/web/package_assets.py ASSETS OUTDIR [--program JS --wasm WASM]
 
@@ -9,12 +9,14 @@ Writes OUTDIR/<name>.<hash>.pack (the files' bytes back to back) and OUTDIR/pack
    "savedOutfits": FOLDER, "scenesWithSavedOutfits": {scene: {character: {item: [more packages
    it reads when the character's saved outfit wears the item]}}},
    "packages": [{"name", "url", "bytes", "files": [[path, offset, size], ...]}, ...]}
-(the second lists are needed only when the data folder holds FOLDER/<character>.json).
-in loading order. "boot" holds what every run reads before its first scene (the scene list, fonts,
-settings, what the start-up managers load, but the music); "music" the tracks, fetched right
-after the first frame; then each scene of scenes/build.json in order, with
-every resource its scene data names (templates followed), not already packed; "rest" holds the
-files no scene names, so every asset is somewhere.
+(the second lists are needed only when the data folder holds FOLDER/<character>.json). The
+packages are listed in the order to fetch them. "boot" holds what every run reads before its
+first scene (the scene list, fonts, settings, what the start-up managers load, but the music);
+"music" the tracks; then for each scene of scenes/build.json, in order, "<scene>" with every
+resource its scene data names (templates followed) not already packed, but the clothes, which go
+to "<scene>.clothes"; "rest" holds the files no scene names, so every asset is somewhere. The
+first level's scene (the build list's second) comes right after the first scene, the music after
+it: a browser plays no sound before the first touch anyway, and a child may press play at once.
 """
 import argparse
 import hashlib
@@ -24,15 +26,14 @@ import sys
 
 # Resource folders the start-up managers load whole, before or right after the first scene.
 BOOT_FOLDERS = ["Sounds", "Texts", "FingerTutorial", "Effects", "SpriteMask", "Animations"]
-# The music tracks come right after the first frame, before the other scenes: a browser plays no
-# sound before the first touch anyway, and they are half of what the first frame would wait for.
+# The music tracks are not waited for before the first frame (see the order in main).
 LATE_PREFIX = "Resources/Sounds/NonLanguage/music_"
 # Resource paths code builds from a name found in scene data ("Clothes/" + character name): the
 # saved outfits' clothes. A scene's files reached only through one item of a character's clothes
 # ("Clothes/<character>/<item>.json") go to a package of their own, "<scene>.outfits.<character>.<item>"
 # (files several items share, to "<scene>.outfits"), which the page fetches before the first frame
 # only when the character's saved outfit ("Characters/<character>.json") wears the item; a first
-# visit does without.
+# visit does without. The scenes that show the clothes carry them again in their own packages.
 NAMED_FOLDERS = ["Clothes"]
 SAVED_OUTFITS = "Characters"
 
@@ -153,28 +154,55 @@ def main(argv):
     wears = {(c, item): assets.closure([f"Resources/{folder}/{c}/{item}.json"], named=False)
              for folder in NAMED_FOLDERS for c, item in owners}
     closures, direct = {}, {}
+    clothes = set().union(set(), *wears.values())
+    per_item = set()  # the saved outfits' packages: fetched only for what an outfit wears
+    outfit_files = set()
     for scene in scenes:
         closures[scene] = assets.closure([f"scenes/{scene}.json"])
         direct[scene] = assets.closure([f"scenes/{scene}.json"], named=False)
-        files = direct[scene] - packed
-        packed |= files
-        packages.append((scene, files))
-        outfits = closures[scene] - packed
-        packed |= outfits
+        own = direct[scene] - packed
+        packed |= own
+        # A scene's pictures and its clothes, in two packages (a scene that shows clothes reads
+        # them all: the saved outfits' small packages would each cost a round trip).
+        packages.append((scene, own - clothes))
+        packages.append((scene + ".clothes", own & clothes))
+        # Files a scene reads only for a saved outfit go to one package per item worn (files
+        # several items share to "<scene>.outfits"); they stay unpacked for the scenes after it,
+        # whose own packages carry them again.
+        outfits = closures[scene] - direct[scene] - packed - outfit_files
+        outfit_files |= outfits
         mine = {o: wears[o] & outfits for o in owners}
         shared = {rel for o in mine for rel in mine[o] if sum(rel in m for m in mine.values()) > 1}
         packages.append((scene + ".outfits", outfits - set().union(set(), *mine.values()) | shared))
+        per_item.add(scene + ".outfits")
         for c, item in owners:
             packages.append((f"{scene}.outfits.{c}.{item}", mine[(c, item)] - shared))
-    packages.append(("rest", set(assets.all) - packed))
+            per_item.add(f"{scene}.outfits.{c}.{item}")
+    packages.append(("rest", set(assets.all) - packed - outfit_files))
     packages = [(n, f) for n, f in packages if f]
+    # Fetch order after the first frame: the first level's scene (the build list's second), then
+    # the music, the other scenes, the rest; the saved outfits' packages last (by then their
+    # files have mostly come with the scenes' own, and the page skips them).
+    first_level = scenes[1] if len(scenes) > 1 else None
+    def rank(name):
+        if name in per_item:
+            return 5
+        if name == "boot" or name.split(".")[0] == scenes[0]:
+            return 0
+        if first_level and name.split(".")[0] == first_level:
+            return 1
+        return {"music": 2, "rest": 4}.get(name, 3)
+    packages.sort(key=lambda p: rank(p[0]))  # stable: the build list's order within a rank
     # The packages a scene reads from (it may share files with scenes packed before it), and
     # those it reads only for a character's saved outfit.
-    needs = {scene: [n for n, f in packages if n == "boot" or f & direct[scene]] for scene in scenes}
+    needs = {scene: [n for n, f in packages if n not in per_item and (n == "boot" or f & direct[scene])]
+             for scene in scenes}
     saved = {}
     for scene in scenes:
+        covered = set().union(set(), *(f for n, f in packages if n in needs[scene]))
         for c, item in owners:
-            names = [n for n, f in packages if n not in needs[scene] and f & closures[scene] & wears[(c, item)]]
+            worn = closures[scene] & wears[(c, item)] - covered
+            names = [n for n, f in packages if n in per_item and n.startswith(scene + ".") and f & worn]
             if names:
                 saved.setdefault(scene, {}).setdefault(c, {})[item] = names
 
