@@ -301,8 +301,9 @@
   }
 
   function wanted(pkg) {
+    if (held && !beforeFirstFrame) return false;
     if (waitedFor.size > 0) return waitedFor.has(pkg.name);
-    return !beforeFirstFrame && !held;
+    return !beforeFirstFrame;
   }
   function stuckWaited() { return [...waitedFor].some((n) => byName.get(n).status === "stuck"); }
 
@@ -314,9 +315,13 @@
     }
     const limit = waitedFor.size > 0 ? Infinity : PARALLEL;
     const order = [...byName.values()].sort((a, b) => waitedFor.has(b.name) - waitedFor.has(a.name));
+    // After a failure the background holds back a while (offline, until online again): a broken
+    // line would otherwise use up every package's tries in a second. What is waited for goes on
+    // with its own tries.
+    const backingOff = !navigator.onLine || performance.now() < holdUntil;
     for (const pkg of order) {
       if (running >= limit) break;
-      if (pkg.status === "queued" && wanted(pkg)) fetchPackage(pkg);
+      if (pkg.status === "queued" && wanted(pkg) && (waitedFor.size > 0 || !backingOff)) fetchPackage(pkg);
     }
     if (stuckWaited()) showRetry(true);
   }
@@ -346,7 +351,16 @@
     schedule();
   }
 
+  let holdUntil = 0, holdTimer = null;
+  function holdBackground(ms) {
+    holdUntil = Math.max(holdUntil, performance.now() + ms);
+    clearTimeout(holdTimer);
+    holdTimer = setTimeout(schedule, holdUntil - performance.now() + 1);
+  }
+  window.addEventListener("online", () => { holdUntil = 0; schedule(); });
+
   function tryAgainLater(pkg) {
+    holdBackground(RETRY_DELAYS_MS[Math.min(pkg.tries, RETRY_DELAYS_MS.length) - 1]);
     const again = () => {
       if (pkg.status !== "waiting" && pkg.status !== "stuck") return;
       pkg.status = "queued";

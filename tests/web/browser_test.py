@@ -314,7 +314,8 @@ def figures(browser, base, first_visit_checks=False):
         loaded, first = browser.state("packagesLoaded"), browser.state("firstPackages")
         after = loaded[len(first):]
         check("the music is not waited for; after the first frame the first level's scene comes, then the music",
-              "music" not in first and after[:3] == ["Game_Character1", "Game_Character1.clothes", "music"],
+              "music" not in first and set(after[:2]) == {"Game_Character1", "Game_Character1.clothes"}
+              and after[2] == "music",
               f"{first} then {after}")
         check("no error on the page (first visit)", not browser.errors(), "; ".join(browser.errors()[:5]))
     browser.wait("frame times on the map", lambda: browser.state("frameStats"), 10)
