@@ -3,6 +3,7 @@
 #include "platform/scene/SceneData.h"
 #include "ui/ButtonBackground.h"
 #include "ui/ButtonBase.h"
+#include "ui/MapPhotoGallery.h"
 #include "ui/PanelAlign.h"
 #include "ui/PanelAlignController.h"
 #include "ui/ScrollerPanelController.h"
@@ -15,7 +16,10 @@
 #include "ui/ButtonDrawOK.h"
 #include "ui/ButtonMenu.h"
 #include "ui/ButtonNextLevel.h"
+#include "ui/ButtonPhoto.h"
 #include "ui/ButtonShowBackgrounds.h"
+#include "ui/ButtonSoundSettings.h"
+#include "ui/ButtonSoundSwitch.h"
 #include "ui/ButtonTrash.h"
 #include "ui/ButtonWatchRewardedVideo.h"
 #include "ui/PanelLevelCompleted.h"
@@ -23,6 +27,7 @@
 #include "ui/PanelUICamera.h"
 #include "ui/PanelUIGameEnded.h"
 #include "ui/PanelUISave.h"
+#include "ui/PhotoViewer.h"
 
 namespace dressup {
 
@@ -49,6 +54,11 @@ void RegisterUiTypes() {
     ComponentRegistry::Register<PanelUISave>("PanelUISave");
     ComponentRegistry::Register<PanelUIGameEnded>("PanelUIGameEnded");
     ComponentRegistry::Register<PanelUICamera>("PanelUICamera");
+    ComponentRegistry::Register<ButtonSoundSettings>("ButtonSoundSettings");
+    ComponentRegistry::Register<ButtonSoundSwitch>("ButtonSoundSwitch");
+    ComponentRegistry::Register<ButtonPhoto>("ButtonPhoto");
+    ComponentRegistry::Register<PhotoViewer>("PhotoViewer");
+    ComponentRegistry::Register<MapPhotoGallery>("MapPhotoGallery");
 }
 
 }  // namespace dressup

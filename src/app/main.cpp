@@ -70,8 +70,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dressup_screen_point(const char* nam
 extern "C" EMSCRIPTEN_KEEPALIVE void dressup_sounds_arrived() { AudioController::LoadArrivedClips(); }
 
 int main(int argc, char** argv) {
-    dressup::Files::SetWriteObserver([](const std::string&) {
-        EM_ASM({ if (Module.onDataWritten) Module.onDataWritten(); });
+    // The page copies the data folder to the browser's storage, and offers a new photo to the player.
+    dressup::Files::SetWriteObserver([](const std::string& path) {
+        EM_ASM({ if (Module.onDataWritten) Module.onDataWritten(UTF8ToString($0)); }, path.c_str());
     });
     int exitCode = 0;
     auto run = std::make_unique<WebRun>();

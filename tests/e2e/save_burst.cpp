@@ -1,9 +1,11 @@
 // The saves of play, as fast as they come, for the kill test (kill_saves.py):
 //   save_burst burst DIR   saves state after state until killed: the outfit, a colouring and a
-//                          purchase (coins taken and the item's flag set in one preference commit)
+//                          purchase (coins taken and the item's flag set in one preference commit),
+//                          and every eighth state a photo
 //   save_burst check DIR   reads everything back as the game does; exit 0 when every file is a
 //                          whole state (old or new) and no coin was taken without its item
 // Each state's files say which state they are, so a file mixing two states is caught.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -11,7 +13,11 @@
 #include "character/SavedParams.h"
 #include "platform/core/Log.h"
 #include "platform/data/Files.h"
+#include "platform/data/ImageFile.h"
 #include "platform/data/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Picture.h"
+#include "ui/PhotoAlbum.h"
 
 using namespace dressup;
 
@@ -50,7 +56,16 @@ int Burst(const std::string& dir) {
     Prefs::Load(dir);
     int n = Prefs::GetInt("burstNext", 0);
     if (!Prefs::HasKey("money")) Prefs::SetInt("money", kStartCoins);
+    // Photos as the camera saves them, of a small screen painted in the state's grey.
+    Screen::SetSize(160, 90);
+    int grey = 0;
+    Picture::SetPainter([&grey](const DrawList&, int w, int h, std::vector<std::uint8_t>& rgba) {
+        rgba.assign(static_cast<std::size_t>(w) * h * 4, static_cast<std::uint8_t>(grey));
+        return true;
+    });
     for (;; ++n) {
+        grey = n % 251;
+        if (n % 8 == 0 && PhotoAlbum::Take("Character1").empty()) return 1;
         JsonData::Save(OutfitPath(dir), Outfit(n));
         DrawableItemParams colour;
         colour.activeObjName = n % 2 ? "ImgEditable" : "Img";
@@ -90,6 +105,14 @@ int Check(const std::string& dir) {
     for (const char* f : {"/prefs.json.corrupt", "/Characters/Character1.json.corrupt",
                           "/Game_Character1/Body/Body_2.json.corrupt"})
         if (Files::FileExists(dir + f)) fail(std::string(f) + " was set aside: a save was torn");
+    // Every photo there is whole: it decodes to the one grey it was painted in.
+    for (const std::string& photo : PhotoAlbum::Latest("Character1", 1 << 20)) {
+        const auto bytes = Files::ReadAllBytes(photo);
+        const Image image = bytes ? DecodePng(*bytes) : Image{};
+        if (!image.ok() || image.rgba.empty() ||
+            std::count(image.rgba.begin(), image.rgba.end(), image.rgba[0]) != static_cast<long>(image.rgba.size()))
+            fail(photo + " is no whole photo");
+    }
     if (Log::Count(LogLevel::Error, "") > 0) fail("the game logged an error reading the files back");
     Prefs::Reset();
     std::printf("%d\n", next);

@@ -163,11 +163,13 @@ void SetDrawSource(const std::string& key, DrawSource source) {
     }
 }
 
-void Build() {
-    Model& m = M();
-    m.builtEngine = Engine::Get().instanceId();
-    m.builtFrame = Engine::Get().frameCount();
-    DrawList& list = m.list;
+}  // namespace RenderModel
+
+namespace {
+
+// Builds into `list` what the main camera shows of the layers below `belowLayer` (an index;
+// INT_MAX: every layer), with the overlay canvases only when `overlays`.
+void BuildInto(Model& m, DrawList& list, int belowLayer, bool overlays) {
     list.Clear();
     list.clearColor = Color::Black();
     m.items.clear();
@@ -179,7 +181,8 @@ void Build() {
     for (std::size_t s = 0; s < m.sources.size(); ++s) {
         m.collected.clear();
         m.sources[s].second.collect(m.collected);
-        for (const DrawBatch& b : m.collected) m.batches.push_back({b, s});
+        for (const DrawBatch& b : m.collected)
+            if (b.sortingLayer < belowLayer && (overlays || !b.overlay)) m.batches.push_back({b, s});
     }
 
     Camera* cam = Camera::main();
@@ -200,6 +203,7 @@ void Build() {
         for (Renderer* r : RenderRegistry::Renderers()) {
             if (!r->isActiveAndEnabled() || r->sceneObject().isDestroying()) continue;
             const int layer = r->sortingLayerIndex();
+            if (layer >= belowLayer) continue;
             if (IsMaskWriter(*r)) {
                 if (r->kind() == Renderer::Kind::Sprite) {
                     const auto* s = static_cast<const SpriteRenderer*>(r);
@@ -278,6 +282,23 @@ void Build() {
     }
     closeRun();
     for (const Item& item : m.overlays) emitBatch(item.index);
+}
+
+}  // namespace
+
+namespace RenderModel {
+
+void Build() {
+    Model& m = M();
+    m.builtEngine = Engine::Get().instanceId();
+    m.builtFrame = Engine::Get().frameCount();
+    BuildInto(m, m.list, INT_MAX, true);
+}
+
+void BuildView(DrawList& out, const std::string& belowLayer) {
+    const std::vector<std::string>& names = SortingLayers::Names();
+    const auto it = std::find(names.begin(), names.end(), belowLayer);
+    BuildInto(M(), out, it == names.end() ? INT_MAX : SortingLayers::IndexOf(belowLayer), false);
 }
 
 }  // namespace RenderModel
