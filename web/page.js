@@ -501,7 +501,11 @@
       if (syncAgain) { syncAgain = false; syncData(); }
     });
   }
-  window.addEventListener("pagehide", () => { if (window.FS) syncData(); });
+  // A drop whose snap has not arrived is saved first, as a quit saves it.
+  window.addEventListener("pagehide", () => {
+    if (window.Module && Module._dressup_page_closing) Module._dressup_page_closing();
+    if (window.FS) syncData();
+  });
 
   // ---- The program's callbacks ----------------------------------------------------------
 

@@ -21,6 +21,9 @@
 #include "ui/ButtonSoundSettings.h"
 #include "ui/ButtonSoundSwitch.h"
 #include "ui/ButtonTrash.h"
+#include "ui/ButtonLook.h"
+#include "ui/ButtonSurprise.h"
+#include "ui/ButtonUndo.h"
 #include "ui/ButtonWatchRewardedVideo.h"
 #include "ui/PanelLevelCompleted.h"
 #include "ui/PanelRewardedVideo.h"
@@ -40,6 +43,9 @@ void RegisterUiTypes() {
     ComponentRegistry::Register<ButtonMenu>("ButtonMenu");
     ComponentRegistry::Register<ButtonNextLevel>("ButtonNextLevel");
     ComponentRegistry::Register<ButtonTrash>("ButtonTrash");
+    ComponentRegistry::Register<ButtonUndo>("ButtonUndo");
+    ComponentRegistry::Register<ButtonSurprise>("ButtonSurprise");
+    ComponentRegistry::Register<ButtonLook>("ButtonLook");
     ComponentRegistry::Register<ButtonShowBackgrounds>("ButtonShowBackgrounds");
     ComponentRegistry::Register<ButtonDecTypeSelect>("ButtonDecTypeSelect");
     ComponentRegistry::Register<ButtonBackground>("ButtonBackground");

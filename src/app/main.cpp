@@ -8,8 +8,10 @@
 #include <string>
 
 #include "audio/AudioController.h"
+#include "game/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Files.h"
+#include "platform/data/Prefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/PressPoint.h"
 
@@ -64,6 +66,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dressup_screen_point(const char* nam
     if (const auto p = dressup::PressPoint::ScreenPointOf(*obj))
         std::snprintf(out, sizeof out, "%.1f %.1f", static_cast<double>(p->x), static_cast<double>(p->y));
     return out;
+}
+
+// The page is being closed (or put away, which may end in its closing): what a quit would save
+// is saved now, without ending the run, and the page then copies the data folder to IndexedDB.
+extern "C" EMSCRIPTEN_KEEPALIVE void dressup_page_closing() {
+    if (GameController* game = GameController::instance.Get()) game->SaveUnfinishedSnaps();
+    dressup::Prefs::Save();
 }
 
 // The page has installed a package that holds sounds (the music comes after the first frame).

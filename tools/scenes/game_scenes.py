@@ -222,7 +222,7 @@ def clothes_template(slot, info, item):
     return obj(item["name"], (0, 0, 0), comps, item_images(item, True))
 
 
-def character_object(name, ch, pos, scale, slot_sprites=True):
+def character_object(name, ch, pos, scale, slot_sprites=True, game_scene=None):
     slots = []
     for slot, info in ch["slots"].items():
         w, h = slot_world(info)
@@ -235,7 +235,9 @@ def character_object(name, ch, pos, scale, slot_sprites=True):
             # just above it, so the slots keep the order the art defines.
             comps.append(comp("SpriteRenderer", sortingLayerName="Default", sortingOrder=info["order"] * 10 - 1))
         slots.append(obj(f"Slot_{slot}", (x, y, 0), comps))
-    return obj(name, pos, [comp("Character"), sprite(sprite_path(ch["base"]["file"]), "Default", 0)], slots,
+    # On the map a character names its game scene: its copies are coloured as they were there.
+    character = comp("Character", gameScene=game_scene) if game_scene else comp("Character")
+    return obj(name, pos, [character, sprite(sprite_path(ch["base"]["file"]), "Default", 0)], slots,
                scale=(scale, scale, 1))
 
 
@@ -351,6 +353,14 @@ def main_panel(setup):
             obj("MoneyLabel", (0, 0, 0), [rect((100, 40), (16, 0)), text("0", 28, INK),
                                           comp("Animator", controller="Animations/TextPulse"), comp("TextMoney")])]),
         button("ButtonAddMoney", "ButtonAddMoney", "Button_AddCoins", (52, 56), (420, 0)),
+        # A column beside the slot menu, under the bar's own row: undo first (the button a child
+        # reaches for most), then the dice and the wardrobe's three hangers (the chosen one green).
+        button("ButtonUndo", "ButtonUndo", "Button_Undo", (90, 98), (-432, -108)),
+        button("ButtonSurprise", "ButtonSurprise", "Button_Surprise", (90, 98), (-432, -212)),
+    ] + [
+        button(f"ButtonLook_{k}", comp("ButtonLook", look=k), "Button_Look", (76, 83), (-432, -222 - 90 * k), None,
+               [obj("Chosen", (0, 0, 0), [rect((76, 83)), image("Sprites/UI/Button_Look_On", raycast=False)])])
+        for k in (1, 2, 3)
     ]
     canvas = world_canvas("MainPanel_Canvas", (900, 120), 5, children=kids)
     return panel("MainPanel", TOP, HIDE, 0.085, "Sprites/UI/Panel_Top", (1.125, 1.0), canvas, never_hide=True)
@@ -463,7 +473,7 @@ def game_scene(char_name, ch):
         comp("DragGame", curCamera="Main Camera", isDebug=False, isEasy=False, isAllowMultipleParentUse=False),
         comp("DragGameUIEvents"), comp("ProgressController"), comp("DrawController"), comp("Swipe"),
         comp("TutorialController", list_Chances=["BonusTarget"], isShownOnPanel=False, Character=char_name),
-        comp("GameController")])
+        comp("UndoHistory"), comp("GameController")])
     cam = camera([comp("CameraController", moveAllowed=True, speedMove=0.1, speedScale=1),
                   comp("CameraObserve", Borders="Backgrounds/BG_1", onlyXScroll=False, enabled=False)])
     # Managers last: they collect the scene's panels, priced items, pencils and items on creation.
@@ -531,7 +541,7 @@ def map_scene(geo):
         ch = geo["characters"][name]
         scale = 0.5
         y = feet + ch["base"]["height"] / PPU * scale / 2 - 0.15
-        chars.append(character_object(name, ch, (x, y, 0), scale))
+        chars.append(character_object(name, ch, (x, y, 0), scale, game_scene=f"Game_{name}"))
         level = 0 if i == 0 else 2
         top = y + ch["base"]["height"] / PPU * scale / 2
         plate_path = f"MapButtons_{name}/Play_{name}/Plate_{name}"

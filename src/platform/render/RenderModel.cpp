@@ -59,14 +59,10 @@ struct Model {
     std::vector<Item> overlays;
     std::vector<std::pair<std::string, DrawSource>> sources;
     bool loggedTooManyMasks = false;
-    std::uint64_t builtEngine = 0;
     int builtFrame = -1;
 };
 
-Model& M() {
-    static Model m;
-    return m;
-}
+Model& M() { return Engine::ModuleState<Model>(); }
 
 struct Screen2D {
     float width, height;
@@ -143,8 +139,7 @@ namespace RenderModel {
 // Built on demand, once a frame: a headless run, where nothing draws, never pays for it.
 const DrawList& CurrentDrawList() {
     Model& m = M();
-    const Engine& e = Engine::Get();
-    if (m.builtEngine != e.instanceId() || m.builtFrame != e.frameCount()) Build();
+    if (m.builtFrame != Engine::Get().frameCount()) Build();
     return m.list;
 }
 
@@ -290,7 +285,6 @@ namespace RenderModel {
 
 void Build() {
     Model& m = M();
-    m.builtEngine = Engine::Get().instanceId();
     m.builtFrame = Engine::Get().frameCount();
     BuildInto(m, m.list, INT_MAX, true);
 }
@@ -328,14 +322,21 @@ std::optional<Vector2> AimAtRenderers(const SceneObject& obj) {
 }  // namespace
 
 void InstallRender() {
-    // The aim list is not reset with the engine; one provider serves every run.
-    static bool aimAdded = false;
-    if (!aimAdded) {
-        PressPoint::AddProvider(1, AimAtRenderers);
-        PressPoint::SetScreenSize(
-            [] { return Vector2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; });
-        aimAdded = true;
-    }
+    PressPoint::AddProvider(1, AimAtRenderers);
+    PressPoint::SetScreenSize([] { return Vector2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; });
+    // Scripted presses and collider aims go through the main camera.
+    PressPoint::SetWorldToScreen([](Vector3 world) -> std::optional<Vector2> {
+        Camera* cam = Camera::main();
+        if (!cam) return std::nullopt;
+        const Vector3 s = cam->WorldToScreenPoint(world);
+        return Vector2{s.x, s.y};
+    });
+    PressPoint::SetScreenToWorld([](Vector2 screen) -> std::optional<Vector2> {
+        Camera* cam = Camera::main();
+        if (!cam) return std::nullopt;
+        const Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+        return Vector2{w.x, w.y};
+    });
 }
 
 }  // namespace dressup

@@ -209,6 +209,33 @@ def icon_arrow(doc, x, y, s):
     return [S.path(S.rounded_polygon(pts, s * 0.1), W_)]
 
 
+def icon_undo(doc, x, y, s):
+    # A thick arrow curling back to the left: the last change taken back.
+    r = s * 0.62
+    d = " ".join([M(x - r * 0.15, y - r), Q(x + r * 1.35, y - r, x + r * 1.1, y + r * 0.1),
+                  Q(x + r * 0.8, y + r * 1.05, x - r * 0.35, y + r * 0.95)])
+    head = [(x - s * 0.95, y - r), (x - s * 0.12, y - r - s * 0.5), (x - s * 0.12, y - r + s * 0.5)]
+    return [S.stroke_path(d, P.OUTLINE, s * 0.36 + 2 * OW), S.stroke_path(d, W_, s * 0.36),
+            S.path(S.rounded_polygon(head, s * 0.08), W_)]
+
+
+def icon_dice(doc, x, y, s):
+    # A die showing five: a surprise outfit.
+    items = [S.rect(x - s * 0.82, y - s * 0.82, s * 1.64, s * 1.64, s * 0.36, W_)]
+    for dx, dy in ((-0.4, -0.4), (0.4, -0.4), (0, 0), (-0.4, 0.4), (0.4, 0.4)):
+        items.append(S.circle(x + dx * s, y + dy * s, s * 0.15, B["violet"], width=OW * 0.6))
+    return items
+
+
+def icon_hanger(doc, x, y, s):
+    # A clothes hanger: one look of the wardrobe.
+    hook = " ".join([M(x - s * 0.22, y - s * 0.62), Q(x - s * 0.22, y - s * 0.95, x, y - s * 0.95),
+                     Q(x + s * 0.25, y - s * 0.95, x + s * 0.22, y - s * 0.62), L(x, y - s * 0.35)])
+    bar = " ".join([M(x, y - s * 0.35), L(x - s * 0.95, y + s * 0.45), L(x + s * 0.95, y + s * 0.45), L(x, y - s * 0.35)])
+    return [S.stroke_path(hook, P.OUTLINE, s * 0.16 + 2 * OW), S.stroke_path(hook, W_, s * 0.16),
+            S.stroke_path(bar, P.OUTLINE, s * 0.22 + 2 * OW), S.stroke_path(bar, W_, s * 0.22)]
+
+
 def icon_video(doc, x, y, s):
     return [
         S.stroke_path(M(x - s * 0.3, y - s * 0.62) + " " + L(x - s * 0.55, y - s * 0.95), width=OW),
@@ -603,6 +630,10 @@ def sprites():
         ("Button_AddCoins", B["teal"], icon_add_coins, "get more coins (coin with plus)"),
         ("Button_Next", B["green"], icon_arrow, "next level (arrow)"),
         ("Button_Video", B["magenta"], icon_video, "watch a video for coins (play on a TV)"),
+        ("Button_Undo", B["yellow"], icon_undo, "take back the last change (curling arrow)"),
+        ("Button_Surprise", B["pink"], icon_dice, "dress in a surprise outfit (die)"),
+        ("Button_Look", B["sky"], icon_hanger, "a look of the wardrobe (hanger)"),
+        ("Button_Look_On", B["green"], icon_hanger, "the chosen look of the wardrobe (hanger)"),
         ("Button_Photo", B["pink"], icon_camera, "take a photo of the character (camera)"),
         ("Button_Music", B["violet"], icon_music, "music on or off (note)"),
         ("Button_Effects", B["orange"], icon_speaker, "sound effects on or off (speaker)"),
