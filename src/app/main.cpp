@@ -90,11 +90,11 @@ int main(int argc, char** argv) {
         EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, exitCode);
         return exitCode;
     }
-    // A scene pressed before its package has arrived waits on the loading screen; the page fetches
-    // that scene's packages next.
+    // A scene pressed before its packages have arrived waits on the loading screen, its bar
+    // showing how much has come; the page fetches that scene's packages before anything else.
     dressup::SceneManager::SetReadyCheck([](const std::string& scene) {
-        return EM_ASM_INT({ return Module.sceneReady ? (Module.sceneReady(UTF8ToString($0)) ? 1 : 0) : 1; },
-                          scene.c_str()) != 0;
+        return static_cast<float>(
+            EM_ASM_DOUBLE({ return Module.sceneReady ? Number(Module.sceneReady(UTF8ToString($0))) : 1; }, scene.c_str()));
     });
     // Paced by the display; main returns at once and the runtime stays alive.
     emscripten_set_main_loop_arg(Frame, run.release(), 0, 0);

@@ -23,7 +23,7 @@ struct State {
     std::vector<std::function<void()>> before, after;
     bool startupDone = false;
     bool held = false;
-    std::function<bool(const std::string&)> ready;
+    std::function<float(const std::string&)> ready;
     int failedLoads = 0;
     bool installed = false;
 };
@@ -68,7 +68,13 @@ void SceneManager::EndOfFrame() {
     for (std::size_t i = 0; i < s.async.size(); ++i) {
         const std::shared_ptr<AsyncOperation> op = s.async[i];  // the list may grow below
         if (op->done_) continue;
-        if (op->stage_ == 0 && s.ready && !s.ready(op->scene_)) continue;
+        if (op->stage_ == 0 && s.ready) {
+            const float arrived = s.ready(op->scene_);
+            if (!(arrived >= 1.0f)) {  // NaN waits too, at 0
+                op->progress_ = (arrived > 0.0f ? std::min(arrived, 1.0f) : 0.0f) * kReadyShare;
+                continue;
+            }
+        }
         if (s.held) {
             if (op->progress_ < 0.9f || !op->allowSceneActivation) continue;
             if (op->stage_ < 2) {  // held loads read and parse only when they switch
@@ -81,13 +87,13 @@ void SceneManager::EndOfFrame() {
         if (op->stage_ == 0) {
             if (!ReadScene(op->scene_, op->text_, keep)) { fail(*op); continue; }
             op->stage_ = 1;
-            op->progress_ = 0.3f;
+            op->progress_ = std::max(op->progress_, 0.3f);
         } else if (op->stage_ == 1) {
             op->doc_ = std::make_unique<Json>();
             if (!ParseSceneText(op->text_, op->scene_, *op->doc_, keep)) { fail(*op); continue; }
             op->text_.clear();
             op->stage_ = 2;
-            op->progress_ = 0.6f;
+            op->progress_ = std::max(op->progress_, 0.6f);
         } else if (op->stage_ == 2 && op->progress_ < 0.9f) {
             op->progress_ = 0.9f;
         } else if (op->stage_ == 2 && op->allowSceneActivation) {
@@ -208,7 +214,7 @@ int SceneManager::failedLoads() { return S().failedLoads; }
 
 void SceneManager::HoldBackgroundLoadsForTests(bool hold) { S().held = hold; }
 
-void SceneManager::SetReadyCheck(std::function<bool(const std::string& scene)> check) {
+void SceneManager::SetReadyCheck(std::function<float(const std::string& scene)> check) {
     S().ready = std::move(check);
 }
 

@@ -61,9 +61,12 @@ public:
     static void LoadScene(int buildIndex);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     // Where a scene's files arrive while the game runs (the web page fetches them in the
-    // background), says whether they are all there: a background load of a scene that is not
-    // ready waits at progress 0 and asks again the next frame. Without one every scene is ready.
-    static void SetReadyCheck(std::function<bool(const std::string& scene)> check);
+    // background), says how much of them has arrived (0..1; 1 or more: all, true/false will do):
+    // a background load of a scene that is not ready waits, its progress filling the first two
+    // thirds of the way (kReadyShare) as the files come, and asks again the next frame. Without
+    // one every scene is ready.
+    static void SetReadyCheck(std::function<float(const std::string& scene)> check);
+    static constexpr float kReadyShare = 0.6f;
     static std::string ActiveSceneName();
     // Loads that failed since the start of the run (a scripted run's exit status tells them).
     static int failedLoads();

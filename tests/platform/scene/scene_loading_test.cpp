@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "platform/data/Files.h"
@@ -128,6 +129,25 @@ TEST_F(SceneLoadingTest, ABackgroundLoadWaitsUntilItsSceneIsReady) {
     EXPECT_FALSE(op->failed());
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Away");
     EXPECT_EQ(asked.size(), 6u);  // asked until ready, never after the file was read
+}
+
+// The bar follows the scene's files as they arrive (on a slow line that is nearly all of the
+// wait), never goes back when reading and parsing follow, and a nonsense answer waits at 0.
+TEST_F(SceneLoadingTest, AWaitingLoadShowsHowMuchOfItsSceneHasArrived) {
+    float arrived = 0;
+    SceneManager::SetReadyCheck([&](const std::string&) { return arrived; });
+    auto op = SceneManager::LoadSceneAsync("Away");
+    std::vector<float> seen;
+    for (float a : {-1.0f, std::numeric_limits<float>::quiet_NaN(), 0.25f, 0.99f, 1.0f, 1.0f, 1.0f, 1.0f}) {
+        arrived = a;
+        Run(1);
+        seen.push_back(op->progress());
+    }
+    const float share = SceneManager::kReadyShare;
+    const std::vector<float> expected{0, 0, 0.25f * share, 0.99f * share, 0.99f * share, 0.6f, 0.9f, 1.0f};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_FLOAT_EQ(expected[i], seen[i]) << "frame " << i;
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Away");
 }
 
 // What a loading screen's test needs: a load held at a chosen progress, and the switch when it

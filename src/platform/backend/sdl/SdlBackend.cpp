@@ -1,8 +1,12 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -10,6 +14,7 @@
 #include <filesystem>
 
 #include "platform/audio/Audio.h"
+#include "platform/backend/sdl/DrawingSize.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/backend/sdl/SdlMixer.h"
@@ -85,7 +90,13 @@ bool SdlBackend::Init(const BackendOptions& options) {
             return false;
         }
         sdlVideo_ = true;
+#ifdef __EMSCRIPTEN__
+        // On a page the window is the canvas, whose CSS size the page sets; the canvas holds the
+        // pixels drawn (FitCanvas) and the browser scales them to that size.
+        Uint32 flags = SDL_WINDOW_RESIZABLE;
+#else
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
         if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.width, options.height, flags);
@@ -106,8 +117,8 @@ bool SdlBackend::Init(const BackendOptions& options) {
         }
         UpdateSize();
     } else {
-        width_ = std::max(options.width, 1);
-        height_ = std::max(options.height, 1);
+        width_ = outputWidth_ = std::max(options.width, 1);
+        height_ = outputHeight_ = std::max(options.height, 1);
         Screen::SetSize(width_, height_);
     }
 
@@ -127,12 +138,39 @@ bool SdlBackend::Init(const BackendOptions& options) {
 
 void SdlBackend::UpdateSize() {
     if (!renderer_) return;
-    int w = 0, h = 0;
+#ifdef __EMSCRIPTEN__
+    FitCanvas();
+#endif
+    int w = 0, h = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    width_ = std::max(w, 1);
-    height_ = std::max(h, 1);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    outputWidth_ = std::max(w, 1);
+    outputHeight_ = std::max(h, 1);
+    // The frame is drawn at the capped size and stretched over the window's pixels.
+    const sdl::PixelSize drawn = sdl::CappedDrawingSize({ww, wh}, {outputWidth_, outputHeight_});
+    width_ = drawn.width;
+    height_ = drawn.height;
     Screen::SetSize(width_, height_);
 }
+
+#ifdef __EMSCRIPTEN__
+// The canvas's backing store gets the capped number of pixels for its CSS size (the page fits
+// that to the browser window); SDL knows the canvas by its backing size. SDL itself sets the
+// backing to the CSS size on every browser resize, and says so with a resize event.
+void SdlBackend::FitCanvas() {
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
+    const double density = emscripten_get_device_pixel_ratio();
+    const sdl::PixelSize units{static_cast<int>(std::lround(cssWidth)), static_cast<int>(std::lround(cssHeight))};
+    const sdl::PixelSize pixels{static_cast<int>(std::lround(cssWidth * density)),
+                                static_cast<int>(std::lround(cssHeight * density))};
+    const sdl::PixelSize target = sdl::CappedDrawingSize(units, pixels);
+    if (target.width <= 0 || target.height <= 0) return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww != target.width || wh != target.height) SDL_SetWindowSize(window_, target.width, target.height);
+}
+#endif
 
 void SdlBackend::ToggleFullscreen() {
     if (!window_) return;
@@ -274,8 +312,8 @@ bool SdlBackend::CopyFrameToWindow() {
 
 bool SdlBackend::ReadWindowPixels(std::vector<std::uint8_t>& rgba) {
     if (!ready_ || !renderer_ || !drewFrame_ || !CopyFrameToWindow()) return false;
-    rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);
-    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width_ * 4) == 0;
+    rgba.resize(static_cast<std::size_t>(outputWidth_) * outputHeight_ * 4);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), outputWidth_ * 4) == 0;
 }
 
 bool SdlBackend::Screenshot(const std::string& path) {

@@ -1,7 +1,9 @@
 // SdlBackend: the SDL2 back end - a window (or an offscreen surface), drawing, input and sound.
 //
 // Implemented:
-//   [x] window: resizable, 1280x720 by default, title, high-DPI drawable size -> Screen::SetSize,
+//   [x] window: resizable, 1280x720 by default, title, high-DPI drawable size capped
+//       (DrawingSize.h) -> Screen::SetSize, the frame stretched over the window's pixels; on a
+//       page the canvas holds the capped pixels and the browser scales them,
 //       vsync, F11 toggles desktop fullscreen, closing it ends BeginFrame
 //   [x] no display: Init fails with a message suggesting --offscreen or xvfb-run
 //   [x] drawing a DrawList: images (affine quads: position, rotation, scale, pivot, flips), tint
@@ -68,14 +70,18 @@ public:
     void SetDrawListSource(DrawListSource source) { source_ = std::move(source); }
     // Draws one frame now (what the Render hook does) into the CPU frame; a window then shows it.
     void DrawFrame(const DrawList& list);
-    // What the window shows of the last frame, as straight RGBA rows (top down), read back from
-    // the renderer. False offscreen or before the first frame.
+    // What the window shows of the last frame, as straight RGBA rows (top down) of
+    // outputWidth() pixels, read back from the renderer. False offscreen or before the first frame.
     bool ReadWindowPixels(std::vector<std::uint8_t>& rgba);
 
     bool offscreen() const { return offscreen_; }
-    // Screen size in pixels (drawable size in the window).
+    // Screen size in pixels: the size the frame is drawn at (the window's drawable size, capped on
+    // high-density screens).
     int width() const { return width_; }
     int height() const { return height_; }
+    // The window's drawable size in pixels, which the drawn frame is stretched over.
+    int outputWidth() const { return outputWidth_; }
+    int outputHeight() const { return outputHeight_; }
     // The CPU frame (offscreen frames; the window's screenshots).
     sdl::FramePainter& painter() { return *painter_; }
     sdl::SdlMixer* mixer() { return mixer_.get(); }
@@ -89,6 +95,9 @@ public:
 
 private:
     void UpdateSize();
+#ifdef __EMSCRIPTEN__
+    void FitCanvas();
+#endif
     const DrawList& CurrentList() const;
     void ToggleFullscreen();
     void RemoveRenderHook();
@@ -106,6 +115,7 @@ private:
     int renderHook_ = 0;
     std::uint64_t hookEngine_ = 0;
     int width_ = 0, height_ = 0;
+    int outputWidth_ = 0, outputHeight_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<sdl::FramePainter> painter_;

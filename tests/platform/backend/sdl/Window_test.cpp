@@ -18,6 +18,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "platform/backend/sdl/DrawingSize.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/data/Resources.h"
@@ -59,6 +60,28 @@ TEST(SdlPointer, WindowPointsBecomeBottomLeftDrawablePixels) {
         EXPECT_FLOAT_EQ(c.expected.x, p.x);
         EXPECT_FLOAT_EQ(c.expected.y, p.y);
     }
+}
+
+// High-density screens draw fewer pixels than they have; plain ones, and windows larger than the
+// art, draw every pixel.
+TEST(SdlDrawingSize, CapsPixelsPerUnitAndTheArtsSize) {
+    struct Case {
+        sdl::PixelSize units, pixels, drawn;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{1280, 720}, {1280, 720}, {1280, 720}, "plain screen"},
+        {{1920, 1080}, {1920, 1080}, {1920, 1080}, "plain screen larger than the art: every pixel"},
+        {{693, 390}, {2079, 1170}, {1040, 585}, "3x phone: 1.5 pixels per CSS pixel"},
+        {{693, 390}, {1386, 780}, {1040, 585}, "2x phone"},
+        {{693, 390}, {866, 488}, {866, 488}, "1.25x: below the cap"},
+        {{1280, 720}, {2560, 1440}, {1280, 720}, "2x desktop: the art's pixels"},
+        {{1000, 562}, {2000, 1124}, {1280, 719}, "2x window smaller than the art: up to the art's width"},
+        {{2560, 1440}, {5120, 2880}, {2560, 1440}, "2x screen larger than the art: one pixel per unit"},
+        {{640, 360}, {320, 180}, {320, 180}, "fewer pixels than units stay as they are"},
+        {{0, 0}, {800, 600}, {800, 600}, "no window size yet"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.drawn, sdl::CappedDrawingSize(c.units, c.pixels)) << c.what;
 }
 
 class WindowTest : public test::EngineTest {
