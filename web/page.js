@@ -512,6 +512,8 @@
   const args = ["--assets", "/assets", "--data-dir", DATA_DIR];
   if (params.get("scene")) args.push("--scene", params.get("scene"));
   if (params.get("dev") === "1") args.push("--dev");
+  // A replay's seed (digits only: the page's address is outside input).
+  if (/^[0-9]{1,10}$/.test(params.get("seed") || "")) args.push("--seed", params.get("seed"));
 
   let firstReady = null;  // resolves when the first packages and the script are in
   let wasmMemory = null;

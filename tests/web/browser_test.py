@@ -58,6 +58,8 @@ import serve  # noqa: E402
 from check_map_shows import problems as outfit_problems  # noqa: E402
 
 SCREEN = (1280, 720)
+# Both builds play the same seeded run, so their pictures can be compared.
+SEED = "5489"
 # Aims (the figures are held to them; a busy machine gets the best of a few tries where noted).
 AIM_FIRST_FRAME_MS = 1000       # first visit, 20 Mbit/s
 AIM_SCENE_FAST_MS = 1500        # play pressed at once to the scene, 20 Mbit/s
@@ -566,7 +568,7 @@ def main():
     os.makedirs(native_dir)
     native = subprocess.run([os.path.abspath(args.native), "--offscreen", "--assets", args.assets,
                              "--screen", f"{SCREEN[0]}x{SCREEN[1]}", "--data-dir", os.path.join(native_dir, "data"),
-                             "--script", os.path.join(HERE, "dress_and_shoot.script")],
+                             "--seed", SEED, "--script", os.path.join(HERE, "dress_and_shoot.script")],
                             cwd=native_dir, env={**os.environ, "SDL_AUDIODRIVER": "dummy"},
                             capture_output=True, text=True, timeout=120)
     if not check("native offscreen run of dress_and_shoot.script", native.returncode == 0, native.stderr[-400:]):
@@ -580,7 +582,7 @@ def main():
     browser = Browser(os.path.join(work, "profile"), *SCREEN)
     try:
         # 1. The scripted game from the map: its screenshot and the canvas against the native picture.
-        ok = browser.open(base + "?script=test/dress_and_shoot.script&pauseOn=/shot.png")
+        ok = browser.open(base + f"?script=test/dress_and_shoot.script&pauseOn=/shot.png&seed={SEED}")
         check("the page shows the map's first frame", ok, "; ".join(browser.errors()))
         check("the screenshot frame comes", browser.wait("the screenshot frame", lambda: browser.state("paused")),
               browser.log_text()[-600:])
@@ -671,9 +673,10 @@ def main():
 
         browser.resize(*SCREEN)
         ok = reload_and_dump()
-        # The game scene started undressed, so its outfit replaced the saved one.
-        found = outfit_check(browser, ["Body_2", "Pants_1"]) if ok else ["the dump script failed"]
-        check("the next reload's map shows the two items put on by pointer", not found, "; ".join(found))
+        # The game scene put the saved hair back on, so the two drops added to it.
+        found = outfit_check(browser, ["Hair_2", "Body_2", "Pants_1"]) if ok else ["the dump script failed"]
+        check("the next reload's map shows the saved hair and the two items put on by pointer", not found,
+              "; ".join(found))
         check("no error on the page (reloaded again)", not browser.errors(), "; ".join(browser.errors()))
 
         if stats:
