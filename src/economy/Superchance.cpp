@@ -5,6 +5,7 @@
 #include "audio/AudioController.h"
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
+#include "platform/scene/SceneData.h"
 
 using namespace dressup;
 
