@@ -12,7 +12,6 @@
 #include "platform/data/Files.h"
 #include "platform/data/Resources.h"
 #include "platform/scene/SceneData.h"
-#include "toolkit/Extensions.h"
 
 using namespace dressup;
 using Quorvin::DragGame;
@@ -20,6 +19,9 @@ using Quorvin::DragGame_Child;
 using Quorvin::DragGame_Parent;
 
 namespace {
+
+// The decoration a drag item carries on its own object (none for a null item).
+DecorItem* DecorOf(DragGame_Child* item) { return item ? item->GetComponent<DecorItem>() : nullptr; }
 
 // Item templates only: a template without a DecorItem cannot be worn.
 bool IsItemTemplate(const Template& t) {
@@ -62,11 +64,11 @@ void Character::OnDisable() {
     DragGame_Parent::OnHoldedChildChanged.Remove(this, &Character::DragGame_Parent_OnHoldedChildChanged);
 }
 
-void Character::DragGame_OnDropCorrect(DragGame_Child* item, DragGame_Parent*) { RecieveItem(Extensions::DecItem(item)); }
+void Character::DragGame_OnDropCorrect(DragGame_Child* item, DragGame_Parent*) { RecieveItem(DecorOf(item)); }
 
 void Character::DragGame_Parent_OnHoldedChildChanged(DragGame_Parent*, DragGame_Child* oldItem, DragGame_Child* newItem) {
-    RecieveItem(Extensions::DecItem(newItem));
-    if (oldItem) RemoveItem(Extensions::DecItem(oldItem));
+    RecieveItem(DecorOf(newItem));
+    if (oldItem) RemoveItem(DecorOf(oldItem));
 }
 
 void Character::RecieveItem(DecorItem* item) {
