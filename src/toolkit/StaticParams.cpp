@@ -125,7 +125,7 @@ SceneObject* PushEffectFireworks() {
     const Template* effect = Resources::Load<Template>("Effects/EffectsFireworks");
     const Camera* cam = Camera::main();
     if (!effect || !cam) return nullptr;
-    const Vector3 centre = cam->ScreenToWorldPoint({Screen::width() / 2.0f, Screen::height() / 2.0f, 10});
+    const Vector3 centre = cam->ScreenToWorldPoint({static_cast<float>(Screen::width()) / 2.0f, static_cast<float>(Screen::height()) / 2.0f, 10});
     return Instantiate(effect, centre, Quaternion::Identity());
 }
 
