@@ -194,13 +194,13 @@ void BuildTaps(int srcStart, int srcLen, int dstLen, std::vector<int>& offsets, 
     for (int i = 0; i < dstLen; ++i) {
         offsets[i] = static_cast<int>(taps.size());
         if (scale > 1.0f) {
-            const float lo = i * scale, hi = (i + 1) * scale;
+            const float lo = static_cast<float>(i) * scale, hi = static_cast<float>(i + 1) * scale;
             for (int j = static_cast<int>(lo); j < srcLen && static_cast<float>(j) < hi; ++j) {
-                const float w = std::min(hi, j + 1.0f) - std::max(lo, static_cast<float>(j));
+                const float w = std::min(hi, static_cast<float>(j) + 1.0f) - std::max(lo, static_cast<float>(j));
                 if (w > 0) taps.push_back({srcStart + j, w / scale});
             }
         } else {
-            const float centre = (i + 0.5f) * scale - 0.5f;
+            const float centre = (static_cast<float>(i) + 0.5f) * scale - 0.5f;
             const int j0 = static_cast<int>(std::floor(centre));
             const float t = centre - static_cast<float>(j0);
             taps.push_back({srcStart + ClampInt(j0, 0, srcLen - 1), 1 - t});
