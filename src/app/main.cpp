@@ -11,7 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/data/Files.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/services/Aim.h"
+#include "platform/services/PressPoint.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dressup_screen_point(const char* nam
     out[0] = 0;
     const dressup::SceneObject* obj = name ? dressup::Engine::Get().FindObject(name) : nullptr;
     if (!obj) return out;
-    if (const auto p = dressup::Aim::ScreenPointOf(*obj))
+    if (const auto p = dressup::PressPoint::ScreenPointOf(*obj))
         std::snprintf(out, sizeof out, "%.1f %.1f", static_cast<double>(p->x), static_cast<double>(p->y));
     return out;
 }

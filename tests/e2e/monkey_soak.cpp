@@ -37,7 +37,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/core/SceneObject.h"
 #include "platform/routine/RoutineInternal.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/services/Aim.h"
+#include "platform/services/PressPoint.h"
 #include "platform/services/Input.h"
 #include "tutorial/FingerTutorialObj.h"
 #include "ui/ButtonBackground.h"
@@ -148,7 +148,7 @@ private:
     }
     static std::optional<Vector2> PointOf(const std::string& name) {
         SceneObject* o = Engine::Get().FindObject(name);
-        return o ? Aim::ScreenPointOf(*o) : std::nullopt;
+        return o ? PressPoint::ScreenPointOf(*o) : std::nullopt;
     }
     void Drag(Vector2 from, Vector2 to, int frames) {
         pos_ = from;

@@ -11,7 +11,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/scene/SceneData.h"
-#include "platform/services/Aim.h"
+#include "platform/services/PressPoint.h"
 
 namespace dressup {
 
@@ -555,14 +555,28 @@ void InstallPhysics() {
     Physics2D::ResetContacts();
     Engine::Get().AddFrameHook(FramePhase::Collisions, [] { Physics2D::StepCollisions(); });
     // A scripted press aims at the middle of the object's first enabled collider.
-    Aim::SetProvider("physics2d", 0, [](const SceneObject& obj) -> std::optional<Vector2> {
+    PressPoint::SetProvider("physics2d", 0, [](const SceneObject& obj) -> std::optional<Vector2> {
         for (const auto& comp : obj.components()) {
             const auto* col = dynamic_cast<const Collider2D*>(comp.get());
             if (!col || !col->isActiveAndEnabled()) continue;
-            return Aim::WorldToScreen(col->bounds().center);  // none without a camera
+            return PressPoint::WorldToScreen(col->bounds().center);  // none without a camera
         }
         return std::nullopt;
     });
+    // Under the interface, the topmost collider takes a press, as the game's point queries see it.
+    PressPoint::Receiver r;
+    r.at = [](Vector2 screen) -> SceneObject* {
+        const auto world = PressPoint::ScreenToWorld(screen);
+        Collider2D* top = world ? Physics2D::OverlapPoint(*world) : nullptr;
+        return top ? &top->sceneObject() : nullptr;
+    };
+    r.takes = [](const SceneObject& obj) {
+        for (const auto& comp : obj.components())
+            if (const auto* col = dynamic_cast<const Collider2D*>(comp.get()); col && col->isActiveAndEnabled())
+                return true;
+        return false;
+    };
+    PressPoint::SetReceiver("physics2d", 1, std::move(r));
 }
 
 }  // namespace dressup

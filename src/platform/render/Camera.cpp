@@ -5,7 +5,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
-#include "platform/services/Aim.h"
+#include "platform/services/PressPoint.h"
 
 namespace dressup {
 
@@ -47,11 +47,17 @@ Camera::Camera() {
     // Scripted presses and collider aims go through the main camera; one converter serves
     // every run.
     static const bool converterSet = [] {
-        Aim::SetWorldToScreen([](Vector3 world) -> std::optional<Vector2> {
+        PressPoint::SetWorldToScreen([](Vector3 world) -> std::optional<Vector2> {
             Camera* cam = Camera::main();
             if (!cam) return std::nullopt;
             const Vector3 s = cam->WorldToScreenPoint(world);
             return Vector2{s.x, s.y};
+        });
+        PressPoint::SetScreenToWorld([](Vector2 screen) -> std::optional<Vector2> {
+            Camera* cam = Camera::main();
+            if (!cam) return std::nullopt;
+            const Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+            return Vector2{w.x, w.y};
         });
         return true;
     }();

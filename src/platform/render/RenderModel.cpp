@@ -12,7 +12,7 @@
 #include "platform/render/ProjectSettings.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/Renderers.h"
-#include "platform/services/Aim.h"
+#include "platform/services/PressPoint.h"
 
 namespace dressup {
 namespace {
@@ -310,7 +310,9 @@ void InstallRender() {
     // The aim list is not reset with the engine; one provider serves every run.
     static bool aimAdded = false;
     if (!aimAdded) {
-        Aim::AddProvider(1, AimAtRenderers);
+        PressPoint::AddProvider(1, AimAtRenderers);
+        PressPoint::SetScreenSize(
+            [] { return Vector2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; });
         aimAdded = true;
     }
 }

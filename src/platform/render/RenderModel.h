@@ -62,7 +62,7 @@ const std::vector<SpriteMask*>& ActiveMasks();
 void RegisterRenderComponents();
 // Resource loaders: Sprite and Texture (.png), Material (.mat), AnimatorController (.anim.json).
 void RegisterRenderResources();
-// The aim provider for renderers.
+// Where a scripted press lands on renderers.
 void InstallRender();
 
 }  // namespace dressup

@@ -382,7 +382,7 @@ int SortingLayerValue(const std::string& name);
 // EventSystem with the component registry.
 void RegisterUiComponents();
 // Installs the interface input step (after input sampling), the canvases' draw source for the
-// render model and the UI-rectangle aim provider.
+// render model and the UI-rectangle press point and press receiver.
 void InstallUi();
 
 }  // namespace dressup

@@ -1,10 +1,10 @@
 // The event system: ray casts through canvases, the per-frame pointer step for buttons and
-// scroll views, and the aim provider for scripted presses.
+// scroll views, and where scripted presses land.
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/services/Aim.h"
+#include "platform/services/PressPoint.h"
 #include "platform/services/Input.h"
 #include "platform/ui/UiInternal.h"
 
@@ -19,8 +19,8 @@ bool Hits(const UiVisit& v, Vector2 p) {
     return v.rect.Contains(m.Inverse().Apply(p));
 }
 
-template <class T> T* NearestUp(SceneObject* obj, T* UiNode::*slot) {
-    for (Transform* t = obj ? &obj->transform() : nullptr; t; t = t->parent()) {
+template <class T> T* NearestUp(const SceneObject* obj, T* UiNode::*slot) {
+    for (const Transform* t = obj ? &obj->transform() : nullptr; t; t = t->parent()) {
         const UiNode* n = UiRegistry::Find(t->sceneObject());
         if (n && n->*slot && (n->*slot)->isActiveAndEnabled()) return n->*slot;
     }
@@ -179,6 +179,18 @@ std::optional<Vector2> UiLayout::AimPoint(const SceneObject& obj) {
     RectTransform* rt = n->rect;
     if (rt->layoutEpoch_ != Epoch()) return std::nullopt;  // not under a shown canvas
     return ScreenBounds(rt->rect_, rt->localToScreen_).Center();
+}
+
+SceneObject* UiLayout::PressReceiver(Vector2 p) {
+    EventSystem::RaycastAll(p, Scratch());
+    return Scratch().empty() ? nullptr : Scratch().front().gameObject;
+}
+
+bool UiLayout::TakesPress(const SceneObject& obj) {
+    const UiNode* n = UiRegistry::Find(obj);
+    const Graphic* g = n ? n->graphic : nullptr;
+    return g && g->raycastTarget && g->isActiveAndEnabled() &&
+           NearestUp(&obj, &UiNode::raycaster) != nullptr;
 }
 
 }  // namespace dressup

@@ -77,6 +77,10 @@ struct UiLayout {
     static Affine2 ToTopLeft();
     // Centre of an interface object's screen rectangle; none when it is not on a shown canvas.
     static std::optional<Vector2> AimPoint(const SceneObject& obj);
+    // The element a press at a screen point lands on (the ray cast's topmost hit), or none.
+    static SceneObject* PressReceiver(Vector2 p);
+    // Whether the ray cast can hit the object's own graphic (a ray caster above it).
+    static bool TakesPress(const SceneObject& obj);
 
     // Internals of Walk.
     struct Context {

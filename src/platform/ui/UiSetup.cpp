@@ -1,8 +1,8 @@
-// Start-up of the interface toolkit: component types, the pointer step and the aim provider.
+// Start-up of the interface toolkit: component types, the pointer step and where scripted presses land.
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneData.h"
-#include "platform/services/Aim.h"
+#include "platform/services/PressPoint.h"
 #include "platform/ui/UiInternal.h"
 
 namespace dressup {
@@ -26,7 +26,13 @@ void InstallUi() {
     // its elements are in place for the collision step and for the next frame's queries in a
     // headless run just as in a window. (Installed before the physics hook: it runs first.)
     Engine::Get().AddFrameHook(FramePhase::Collisions, [] { UiLayout::LayoutAll(); });
-    Aim::SetProvider("ui", 2, [](const SceneObject& obj) { return UiLayout::AimPoint(obj); });
+    PressPoint::SetProvider("ui", 2, [](const SceneObject& obj) { return UiLayout::AimPoint(obj); });
+    // The interface takes a press before the scene under it, as the event system does.
+    PressPoint::Receiver r;
+    r.at = [](Vector2 p) { return UiLayout::PressReceiver(p); };
+    r.takes = [](const SceneObject& obj) { return UiLayout::TakesPress(obj); };
+    r.coversDrops = true;
+    PressPoint::SetReceiver("ui", 0, std::move(r));
     UI::InstallDrawSource();
 }
 

@@ -7,7 +7,7 @@
 #include "platform/physics2d/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneData.h"
-#include "platform/services/Aim.h"
+#include "platform/services/PressPoint.h"
 #include "support/EngineFixture.h"
 
 using namespace dressup;
@@ -251,13 +251,13 @@ TEST_F(QueryTest, ScriptedPressAimsAtTheCentreOfTheColliderBounds) {
     BoxCollider2D& b = Box("Dress_1", {1, 0, 0}, {2, 2});
     b.offset = {0, 1};  // centre at world (1, 1)
 
-    auto p = Aim::ScreenPointOf(b.sceneObject());
+    auto p = PressPoint::ScreenPointOf(b.sceneObject());
     ASSERT_TRUE(p.has_value());
     EXPECT_NEAR(p->x, 640 + 100, 1e-2f);
     EXPECT_NEAR(p->y, 360 + 100, 1e-2f);
 
     b.SetEnabled(false);  // no collider to aim at: the object's position as the camera shows it
-    p = Aim::ScreenPointOf(b.sceneObject());
+    p = PressPoint::ScreenPointOf(b.sceneObject());
     ASSERT_TRUE(p.has_value());
     EXPECT_NEAR(p->x, 640 + 100, 1e-2f);
     EXPECT_NEAR(p->y, 360, 1e-2f);

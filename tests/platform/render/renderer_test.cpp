@@ -4,7 +4,7 @@
 
 #include "platform/render/Render.h"
 #include "platform/render/RenderFixture.h"
-#include "platform/services/Aim.h"
+#include "platform/services/PressPoint.h"
 
 namespace dressup::test {
 namespace {
@@ -185,7 +185,7 @@ TEST_F(RendererGeometry, ScriptedPressAimsAtTheCentreOfRendererBounds) {
     o.transform().SetPosition({1, 1, 0});
     auto& r = o.AddComponent<SpriteRenderer>();
     r.sprite = MakeSprite("dress", 100, 50, 100, {0, 0});
-    const auto p = Aim::ScreenPointOf(o);
+    const auto p = PressPoint::ScreenPointOf(o);
     ASSERT_TRUE(p);
     // Bounds centre (1.5, 1.25) -> bottom-left screen pixels.
     EXPECT_NEAR(p->x, 550, 1e-3);
@@ -197,7 +197,7 @@ TEST_F(RendererGeometry, ScriptedPressAimsAtTheCentreOfRendererBounds) {
     SpriteRenderer& b = MakeRenderer("B", "Default", 0, &group.transform());
     a.transform().SetPosition({-2, 0, 0});
     b.transform().SetPosition({2, 2, 0});
-    const auto q = Aim::ScreenPointOf(group);
+    const auto q = PressPoint::ScreenPointOf(group);
     ASSERT_TRUE(q);
     EXPECT_NEAR(q->x, 400, 1e-3);
     EXPECT_NEAR(q->y, 400, 1e-3);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics2d/Physics2D.h"
-#include "platform/services/Aim.h"
+#include "platform/services/PressPoint.h"
 #include "UiTestSupport.h"
 
 namespace dressup {
@@ -92,12 +92,12 @@ TEST_F(UiTest, MovingTheTransformDirectlyMovesTheRect) {
 TEST_F(UiTest, ScriptedPressesAimAtTheCentreOfTheElement) {
     Canvas& canvas = MakeCanvas("Canvas");
     RectTransform& b = MakeRect("ButtonNextLevel", canvas.transform(), {100, 60}, {-70, 50}, {1, 0}, {1, 0}, {0.5f, 0.5f});
-    const auto p = Aim::ScreenPointOf(b.sceneObject());
+    const auto p = PressPoint::ScreenPointOf(b.sceneObject());
     ASSERT_TRUE(p.has_value());
     EXPECT_NEAR(p->x, 1210, 0.01f);
     EXPECT_NEAR(p->y, 50, 0.01f);
     Screen::SetSize(1000, 500);
-    const auto moved = Aim::ScreenPointOf(b.sceneObject());
+    const auto moved = PressPoint::ScreenPointOf(b.sceneObject());
     ASSERT_TRUE(moved.has_value());
     EXPECT_NEAR(moved->x, 930, 0.01f);
 }

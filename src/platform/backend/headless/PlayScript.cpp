@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/Files.h"
 #include "platform/scene/SceneData.h"
-#include "platform/services/Aim.h"
+#include "platform/services/PressPoint.h"
 #include "platform/services/Input.h"
 
 namespace dressup {
@@ -35,6 +35,25 @@ bool Tokenize(const std::string& line, std::vector<std::string>& out, std::strin
         out.push_back(word);
     }
     return true;
+}
+
+// A script's own text in a message: a hostile line may be megabytes long.
+std::string Quoted(const std::string& text) {
+    constexpr std::size_t kMax = 200;
+    if (text.size() <= kMax) return text;
+    std::size_t cut = kMax - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a letter
+    return text.substr(0, cut) + "...";
+}
+
+const char* OpName(ScriptCommand::Op op) {
+    switch (op) {
+        case ScriptCommand::Op::Press: return "press";
+        case ScriptCommand::Op::Click: return "click";
+        case ScriptCommand::Op::Tap: return "tap";
+        case ScriptCommand::Op::Drag: return "drag";
+        default: return "step";
+    }
 }
 
 bool ParseCount(const std::string& s, int& out) {
@@ -66,11 +85,15 @@ bool PlayScript::Parse(const std::string& text, std::string& error) {
         if (w.empty()) continue;
         ScriptCommand c;
         c.line = lineNo;
-        const std::string& op = w[0];
+        std::string op = w[0];
         auto bad = [&](const std::string& why) {
-            error = "line " + std::to_string(lineNo) + ": " + why + " (\"" + line + "\")";
+            error = "line " + std::to_string(lineNo) + ": " + why + " (\"" + Quoted(line) + "\")";
             return false;
         };
+        if (op == "press?" || op == "click?" || op == "tap?" || op == "drag?") {
+            op.pop_back();
+            c.mayMiss = true;
+        }
         auto needArgs = [&](std::size_t n) { return w.size() == n + 1; };
         if (op == "wait") {
             if (!needArgs(1) || !ParseCount(w[1], c.frames)) return bad("wait takes a number of frames");
@@ -101,7 +124,7 @@ bool PlayScript::Parse(const std::string& text, std::string& error) {
             c.op = ScriptCommand::Op::ExpectLog;
             c.arg = w[1];
         } else {
-            return bad("unknown command \"" + op + "\"");
+            return bad("unknown command \"" + Quoted(op) + "\"");
         }
         commands_.push_back(std::move(c));
     }
@@ -157,15 +180,28 @@ bool PlayScript::Fail(const ScriptCommand& c, const std::string& message) {
     return true;
 }
 
+// Where the step's input goes; false when there is no such active object (no input then). A
+// step that a child could not carry out there fails the run, unless it may miss.
 bool PlayScript::AimAt(const ScriptCommand& c, Vector2& out) {
     SceneObject* obj = Engine::Get().FindObject(c.arg);
+    std::string why;
     if (!obj) {
-        Fail(c, "no active object named \"" + c.arg + "\"");
-        return false;
+        why = Engine::Get().FindObject(c.arg, true) ? "inactive" : "not found";
+    } else {
+        const auto p = PressPoint::ScreenPointOf(*obj);
+        out = p ? *p : Vector2{};
+        const bool drag = c.op == ScriptCommand::Op::Drag;
+        why = PressPoint::WhyUnreachable(*obj, out, drag ? PressPoint::Gesture::DragEnd : PressPoint::Gesture::Press,
+                                         drag ? held_.Get() : nullptr);
+        if (!drag) held_ = c.op == ScriptCommand::Op::Press ? obj : nullptr;
     }
-    const auto p = Aim::ScreenPointOf(*obj);
-    out = p ? *p : Vector2{};
-    return true;
+    if (!why.empty()) {
+        const std::string line =
+            std::string(OpName(c.op)) + (c.mayMiss ? "?" : "") + " \"" + Quoted(c.arg) + "\": " + why;
+        if (c.mayMiss) std::fprintf(stderr, "script line %d: %s (may miss)\n", c.line, line.c_str());
+        else Fail(c, line);
+    }
+    return obj != nullptr;
 }
 
 bool PlayScript::BeforeFrame() {
@@ -231,6 +267,7 @@ bool PlayScript::BeforeFrame() {
                 return true;
             }
             case ScriptCommand::Op::Release:
+                held_ = nullptr;
                 InputBackend::SetPointerDown(false);
                 active_ = c.op;
                 return true;
@@ -242,13 +279,13 @@ bool PlayScript::BeforeFrame() {
                 return true;
             }
             case ScriptCommand::Op::Screenshot:
-                if (!screenshot || !screenshot(c.arg)) Fail(c, "screenshot \"" + c.arg + "\" could not be taken (run with --offscreen)");
+                if (!screenshot || !screenshot(c.arg)) Fail(c, "screenshot \"" + Quoted(c.arg) + "\" could not be taken (run with --offscreen)");
                 continue;
             case ScriptCommand::Op::Dump:
-                if (!Files::WriteAllText(c.arg, DumpStateText())) Fail(c, "could not write \"" + c.arg + "\"");
+                if (!Files::WriteAllText(c.arg, DumpStateText())) Fail(c, "could not write \"" + Quoted(c.arg) + "\"");
                 continue;
             case ScriptCommand::Op::ExpectLog:
-                if (!Seen(c.arg)) Fail(c, "expected a log line containing \"" + c.arg + "\"");
+                if (!Seen(c.arg)) Fail(c, "expected a log line containing \"" + Quoted(c.arg) + "\"");
                 continue;
             case ScriptCommand::Op::Quit:
                 finished_ = true;

@@ -6,11 +6,17 @@
 //   release                 # pointer up (1 frame)
 //   click ButtonNextLevel   # press and release on it (2 frames)
 //   tap ButtonNextLevel     # press and release on it within one frame (1 frame)
+//   click? ButtonClose      # the same input, for a step that may miss on purpose
 //   key Q                   # press and release a key (1 frame)
 //   screenshot out.png      # the last drawn frame (needs --offscreen)
 //   dump state.json         # every object: name, path, active, transform, components, fields
 //   expect-log "Saved!"     # fail unless a log line so far contains the text
 //   quit
+//
+// A press, click, tap or drag whose object a child could not reach there fails the run with one
+// line saying why: not found, inactive, off screen, or covered by the object that would take the
+// press instead (the interface's ray cast, then the topmost collider). The input is delivered all
+// the same. The `?` forms (press?, click?, tap?, drag?) never fail the run.
 //
 // Names and texts with blanks go in double quotes. Exit codes of a run: 0 when the script ran
 // and every expectation held, 1 when one failed, 2 for a bad script (with the line number).
@@ -23,6 +29,8 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 
 namespace dressup {
 
@@ -32,6 +40,7 @@ struct ScriptCommand {
     std::string arg;  // object name, key, file or text
     int frames = 0;
     int line = 0;
+    bool mayMiss = false;  // a `?` form: an unreachable object does not fail the run
 };
 
 class PlayScript {
@@ -49,7 +58,7 @@ public:
     // up the input of the coming frame. False when the script has ended (quit or no more lines).
     bool BeforeFrame();
     bool finished() const { return finished_; }
-    // 0 so far, or 1 after a failed expectation or a missing object.
+    // 0 so far, or 1 after a failed expectation or an object out of reach.
     int result() const { return result_; }
 
     // How screenshots are taken (the back end); unset: screenshot fails with a log line.
@@ -70,6 +79,7 @@ private:
     Vector2 pointer_, dragFrom_, dragTo_;
     int dragTotal_ = 0;
     bool releaseNext_ = false;
+    Ref<SceneObject> held_;  // what the last press aimed at, until the pointer is up
     int keyUp_ = -1;
     bool finished_ = false;
     int result_ = 0;
