@@ -250,7 +250,7 @@ void ResampleImage(const PixelImage& src, int sx, int sy, int sw, int sh, int w,
                 acc[2] += xt[k].weight * static_cast<float>((p >> 8) & 255u);
                 acc[3] += xt[k].weight * static_cast<float>(p & 255u);
             }
-            std::memcpy(m + x * 4, acc, sizeof acc);
+            std::memcpy(m + static_cast<std::ptrdiff_t>(x) * 4, acc, sizeof acc);
         }
         return m;
     };
@@ -261,7 +261,7 @@ void ResampleImage(const PixelImage& src, int sx, int sy, int sw, int sh, int w,
         for (int x = 0; x < out.width; ++x) {
             float acc[4] = {0, 0, 0, 0};
             for (int k = 0; k < count; ++k) {
-                const float* m = taps[static_cast<std::size_t>(k)] + x * 4;
+                const float* m = taps[static_cast<std::size_t>(k)] + static_cast<std::ptrdiff_t>(x) * 4;
                 for (int c = 0; c < 4; ++c) acc[c] += yt[first + k].weight * m[c];
             }
             std::uint32_t ch[4];
