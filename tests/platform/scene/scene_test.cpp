@@ -48,7 +48,7 @@ protected:
         ComponentRegistry::Register<Linker>("Linker");
         RegisterSceneResources();
         Resources::Clear();
-        Resources::SetAssetsFolder(DRESSUP_TEST_FIXTURES "/scene");
+        Resources::SetAssetsFolder(std::string(DRESSUP_TEST_FIXTURES) + "/scene");
         SceneManager::ResetForTests();
         SceneManager::ReadBuildList();
         SceneManager::Install();
