@@ -69,4 +69,34 @@ void Fail(const std::string& message) {
     std::abort();
 }
 
+std::string AsOneValue(std::string_view input) {
+    if (input.empty()) return "null";
+    const std::string_view rest = input.substr(1);
+    const unsigned kind = static_cast<unsigned char>(input[0]);
+    std::string out;
+    switch (kind % 4) {
+        case 0:
+            out = "\"";
+            for (char c : rest)
+                if (c != '"' && c != '\\') out += c;
+            return out + "\"";
+        case 1: {
+            out = "\"";
+            for (std::size_t i = 0; i < rest.size() && i < 64; i += 4) {
+                out += "\\u";
+                for (std::size_t j = i; j < i + 4; ++j) out += "0123456789abcdef"[j < rest.size() ? rest[j] & 15 : 0];
+            }
+            return out + "\"";
+        }
+        case 2:
+            for (char c : rest)
+                if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' || c == '-' ||
+                    c == '.')
+                    out += c;
+            return out.empty() ? "0" : out;
+        default:
+            return std::string(kind * 4, '[') + std::string(kind * 4, ']');
+    }
+}
+
 }  // namespace dressup::fuzz

@@ -23,6 +23,12 @@ void QuietLog();
 // Aborts with the message: a property the harness checks did not hold.
 [[noreturn]] void Fail(const std::string& message);
 
+// The input as one JSON value that cannot reach outside its place in a document, damaged or
+// not: by the first byte, a text of the other bytes without quote or backslash (NUL, control
+// characters and broken UTF-8 included), a \u escape of them, a word of the characters numbers
+// and literals use (NaN, 1e99999, -, 01, true), or brackets nested up to about 1000 deep.
+std::string AsOneValue(std::string_view input);
+
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }

@@ -1,5 +1,6 @@
 // The preference file: any prefs.json loads without a crash, and the store it gives saves to a
-// file that loads back to the same store (saving twice writes the same text).
+// file that loads back to the same store (saving twice writes the same text). Any one value
+// among good ones, damaged or not, costs no other entry.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -43,6 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Prefs::GetInt("money") != money / 2) fuzz::Fail("the saved coin balance reads back different");
     const std::string second = SavedText(path);
     if (first != second) fuzz::Fail("the saved preferences read back different:\n" + first + "\n---\n" + second);
+    Prefs::Reset();
+    fuzz::EmptyFolder(folder);
+
+    // The input as one value among good ones: whatever it is, the others load.
+    const std::string value = fuzz::AsOneValue(fuzz::AsText(data, size));
+    fuzz::WriteRaw(path, R"({"ints": {"money": 57, "x": )" + value + R"(, "CurrentLevel": 3}, "texts": {"y": )" + value +
+                             R"(, "languageManual": "English"}})");
+    Prefs::Load(folder);
+    if (Prefs::GetInt("money") != 57 || Prefs::GetInt("CurrentLevel") != 3 ||
+        Prefs::GetString("languageManual") != "English")
+        fuzz::Fail("one value lost the others: " + value.substr(0, 200));
     Prefs::Reset();
     fuzz::EmptyFolder(folder);
     return 0;

@@ -130,17 +130,25 @@ void Character::Load() {
     const auto record = JsonData::LoadFile<CharacterSavedParams>(_path);
     std::vector<std::string> inScene;
     for (const DragGame_Child* c : FindObjectsOfType<DragGame_Child>()) inScene.push_back(c->sceneObject().name);
+    std::vector<std::string> unknown;
     for (const ClothItemSavedParams& entry : record.list_Clothes) {
         if (std::find(inScene.begin(), inScene.end(), entry.clothName) != inScene.end()) continue;
         const auto src = std::find_if(list_SrcClothes.begin(), list_SrcClothes.end(),
                                       [&](const Template* t) { return t->name == entry.clothName; });
-        if (src == list_SrcClothes.end()) continue;
+        if (src == list_SrcClothes.end()) {
+            unknown.push_back(entry.clothName);
+            continue;
+        }
         SceneObject* copy = Instantiate(*src);
         if (!copy) continue;
         // A name listed twice is worn once.
         inScene.push_back(entry.clothName);
         FakeWear(copy->GetComponent<DecorItem>());
     }
+    if (!unknown.empty())
+        Log::Error("Character: " + std::to_string(unknown.size()) + " name(s) in the saved outfit " + _path +
+                       " are no item of \"" + name() + "\" and are not worn: " + JsonData::QuoteNames(unknown),
+                   this);
 }
 
 void Character::FakeWear(DecorItem* item) {

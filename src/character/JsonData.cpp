@@ -69,24 +69,48 @@ std::optional<std::string> JsonData::ReadText(const std::string& fullPath) {
     // Saved records are a few hundred bytes: a file of megabytes is damage, not a record, and
     // reading it whole could take the memory the game needs.
     if (const auto size = Files::FileSize(fullPath); size && *size > kMaxFileBytes) {
-        KeepAside(fullPath, std::to_string(*size) + " bytes, more than a saved record can be");
+        KeepAside(fullPath, std::to_string(*size) + " bytes, more than a saved record can be", false);
         return std::nullopt;
     }
     std::string error;
     std::optional<std::string> text = Files::ReadAllText(fullPath, error);
-    if (!text) KeepAside(fullPath, error);
+    if (!text) KeepAside(fullPath, error, false);
     return text;
 }
 
 bool JsonData::FileExistsForLoad(const std::string& fullPath) { return Files::FileExists(fullPath); }
 
-void JsonData::KeepAside(const std::string& fullPath, const std::string& reason) {
+bool JsonData::KeepAside(const std::string& fullPath, const std::string& reason, bool partly) {
     // Each damaged file under a name of its own: an earlier one may still be recovered.
     std::string aside = fullPath + ".corrupt";
     for (int n = 2; Files::FileExists(aside) && n < 1000; ++n) aside = fullPath + ".corrupt-" + std::to_string(n);
     const bool moved = Files::Rename(fullPath, aside);
-    Log::Error("JsonData: cannot read " + fullPath + " (" + reason + "); " +
-               (moved ? "kept it as " + aside : std::string("left it in place")) + " and used a new record");
+    const std::string where = moved ? "kept it as " + aside : std::string("left it in place");
+    if (partly)
+        Log::Error("JsonData: " + fullPath + ": dropped what could not be read (" + reason + "); used the rest, " +
+                   where + " as it was" + (moved ? " and saved the rest in its place" : ""));
+    else
+        Log::Error("JsonData: cannot read " + fullPath + " (" + reason + "); " + where + " and used a new record");
+    return moved;
+}
+
+bool JsonData::Parse(const std::string& text, ordered_json& out, JsonReadContext& ctx) {
+    std::string error;
+    if (ParseJsonSalvaging(text, out, error, ctx.issues)) return true;
+    ctx.Error("not JSON: " + error);
+    return false;
+}
+
+std::string JsonData::Describe(const JsonReadContext& ctx) {
+    constexpr std::size_t kNamed = 5;
+    std::string out;
+    for (std::size_t i = 0; i < ctx.issues.size() && i < kNamed; ++i) {
+        const JsonReadIssue& issue = ctx.issues[i];
+        if (i) out += "; ";
+        out += (issue.path.empty() ? std::string("(top)") : issue.path) + ": " + issue.message;
+    }
+    if (ctx.issues.size() > kNamed) out += "; and " + std::to_string(ctx.issues.size() - kNamed) + " more";
+    return out;
 }
 
 void JsonData::LogNullData() { Log::Error("Trying to save null data!"); }
@@ -123,4 +147,17 @@ bool JsonData::IsSafeName(const std::string& name, const std::string& what) {
         safe = false;
     if (!safe) Log::Error("JsonData: refused the " + what + " \"" + name + "\" as a file or folder name: it would lead out of the data folder");
     return safe;
+}
+
+std::string JsonData::QuoteNames(const std::vector<std::string>& names) {
+    constexpr std::size_t kNamed = 5, kLength = 40;
+    std::string out;
+    for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) {
+        if (i) out += ", ";
+        const std::string& n = names[i];
+        out += JsonExcerpt(nlohmann::json(n.size() > kLength ? n.substr(0, kLength) + "..." : n), kLength + 10);
+        if (n.size() > kLength) out += " (" + std::to_string(n.size()) + " characters)";
+    }
+    if (names.size() > kNamed) out += " and " + std::to_string(names.size() - kNamed) + " more";
+    return out;
 }

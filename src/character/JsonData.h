@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/Files.h"
 #include "platform/data/Json.h"
 
 class JsonData {
@@ -41,7 +42,10 @@ public:
     }
 
     // The record at the path (".json" appended unless contained); a fresh record when the file
-    // is missing (silently) or unusable (error line, file kept aside).
+    // is missing (silently) or unusable (error line, file kept aside). A file of which only some
+    // members are wrong or damaged gives the members that read (the others keep their defaults;
+    // a bad list element stays in place as a default one), is kept aside as it was, with one
+    // error line naming what was dropped, and the record that read is saved in its place.
     template <class T>
     static T LoadFile(const std::string& path) {
         const std::string full = WithExtension(path);
@@ -49,11 +53,23 @@ public:
         std::optional<std::string> text = ReadText(full);
         if (!text) return record;
         dressup::JsonReadContext ctx;
-        T read = CreateEmptyInstance<T>();
-        if (!dressup::FromJsonText(*text, read, ctx)) {
-            KeepAside(full, ctx.Describe());
+        dressup::ordered_json doc;
+        if (!Parse(*text, doc, ctx)) {
+            KeepAside(full, Describe(ctx), false);
             return record;
         }
+        T read = CreateEmptyInstance<T>();
+        if (dressup::FromJson(doc, read, ctx) && ctx.ok()) return read;
+        // A list element that did not read stays as a default one; a record that has no use
+        // for such placeholders drops them (DropUnread beside its type).
+        if constexpr (requires { DropUnread(read); }) DropUnread(read);
+        const std::string readText = dressup::ToJsonText(read);
+        if (readText == dressup::ToJsonText(record)) {  // nothing of the record was in it
+            KeepAside(full, Describe(ctx), false);
+            return record;
+        }
+        // What read goes back in place of the file set aside, so the next run has it too.
+        if (KeepAside(full, Describe(ctx), true)) WriteText(full, readText);
         return read;
     }
     template <class T>
@@ -76,9 +92,13 @@ public:
     // "\", not "." or "..", no drive letter. A refused name is logged with `what` it names.
     static bool IsSafeName(const std::string& name, const std::string& what);
 
+    // Names read from a file, for a log line: the first few, each quoted and cut short
+    // ("Hat_9", "", "xxxx..." (500000 characters)), and how many more.
+    static std::string QuoteNames(const std::vector<std::string>& names);
+
     static constexpr const char* kExtension = ".json";
     // Larger files are set aside unread.
-    static constexpr std::uint64_t kMaxFileBytes = 1 << 20;
+    static constexpr std::uint64_t kMaxFileBytes = dressup::Files::kMaxDataFileBytes;
 
 private:
     template <class T>
@@ -89,7 +109,12 @@ private:
     static bool WriteText(const std::string& fullPath, const std::string& text);
     static std::optional<std::string> ReadText(const std::string& fullPath);
     static bool FileExistsForLoad(const std::string& fullPath);
-    static void KeepAside(const std::string& fullPath, const std::string& reason);
+    // `partly`: the members that read are used (and the line says so). True when it was moved.
+    static bool KeepAside(const std::string& fullPath, const std::string& reason, bool partly);
+    // The text as JSON, damaged values dropped and reported in `ctx`; false when it is not JSON.
+    static bool Parse(const std::string& text, dressup::ordered_json& out, dressup::JsonReadContext& ctx);
+    // The issues in one line, the first few named.
+    static std::string Describe(const dressup::JsonReadContext& ctx);
     static void LogNullData();
     static void LogCannotLoad(const std::string& fullPath);
 };

@@ -19,6 +19,11 @@ struct CharacterSavedParams {
     template <class V> void Fields(V& v) { v("list_Clothes", list_Clothes); }
 };
 
+// Entries of a damaged file that did not read are left out of the outfit, not kept as empty names.
+inline void DropUnread(CharacterSavedParams& p) {
+    std::erase_if(p.list_Clothes, [](const ClothItemSavedParams& c) { return c.clothName.empty(); });
+}
+
 struct DrawableItemParams {
     // "Img" or "ImgEditable"; empty in a new record.
     std::string activeObjName;

@@ -42,6 +42,12 @@ void DrawableItem::TryLoad() {
         return;
     }
     drawableItemParams = JsonData::LoadFile<DrawableItemParams>(path_);
+    const std::string& shown = drawableItemParams.activeObjName;
+    // Any other name still shows the colouring, as before; it is only said.
+    if (!shown.empty() && shown != kImg && shown != kImgEditable)
+        Log::Error("DrawableItem: the colouring " + path_ + " names " + JsonData::QuoteNames({shown}) +
+                       " as its image, which is neither \"Img\" nor \"ImgEditable\"; it shows the colouring",
+                   this);
     if (!drawableItemParams.activeObjName.empty()) {
         EnableSprite(kImgEditable);
         SetColor(drawableItemParams.color);

@@ -130,7 +130,6 @@ TEST_F(JsonDataTest, CorruptFilesAreLoggedKeptAsideAndGiveADefault) {
     const Case cases[] = {
         {"NotJson", "{\"list_Clothes\": [ {\"clothName\": \"Dr"},
         {"WrongType", "{\"list_Clothes\": \"Dress_1\"}"},
-        {"WrongElement", "{\"list_Clothes\": [{\"clothName\": 5}]}"},
         {"NotAnObject", "[1, 2]"},
         {"Empty", ""},
     };
@@ -147,6 +146,64 @@ TEST_F(JsonDataTest, CorruptFilesAreLoggedKeptAsideAndGiveADefault) {
         ASSERT_TRUE(JsonData::Save(path, Outfit({"New"})));
         EXPECT_EQ(Read(path + ".corrupt"), c.text) << c.name;
     }
+}
+
+// One bad entry costs that entry only: the names that read are kept, in their order, the file
+// as it was is kept aside, and one line names what was dropped.
+TEST_F(JsonDataTest, ADamagedEntryAmongGoodNamesLosesOnlyItself) {
+    struct Case { const char* name; std::string bad; const char* said; };
+    const Case cases[] = {
+        {"WrongType", "{\"clothName\": 7}", "list_Clothes[1].clothName: expected a string"},
+        {"NotAnObjectElement", "\"Dress_1\"", "list_Clothes[1]: expected an object"},
+        {"NotUtf8", "{\"clothName\": \"Hat\xff\"}", "list_Clothes[1].clothName: a text that is not valid UTF-8"},
+        {"RawNul", std::string("{\"clothName\": \"Ha\0t\"}", 21), "a text with a raw control character"},
+        {"LoneSurrogate", "{\"clothName\": \"\\udc00\"}", "a text with a lone surrogate"},
+        {"NaN", "{\"clothName\": NaN}", "NaN, which is not a JSON value"},
+        {"Overflow", "{\"clothName\": 1e99999}", "beyond what a number can hold"},
+        {"TooDeep", "{\"clothName\": " + std::string(600, '[') + std::string(600, ']') + "}", "nested more than 512 deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::ClearHistory();
+        const std::string path = Root() + "/Characters/" + c.name + ".json";
+        const std::string text = "{\"list_Clothes\": [{\"clothName\": \"Body_1\"}, " + c.bad +
+                                 ", {\"clothName\": \"Pants_1\"}]}";
+        Write(path, text);
+        EXPECT_THAT(Names(JsonData::LoadFile<CharacterSavedParams>(path)), ElementsAre("Body_1", "Pants_1"));
+        EXPECT_EQ(Log::Count(LogLevel::Error, ""), 1);
+        EXPECT_EQ(Log::Count(LogLevel::Error, c.said), 1);
+        EXPECT_EQ(Log::Count(LogLevel::Error, "kept it as " + path + ".corrupt as it was"), 1);
+        EXPECT_EQ(Read(path + ".corrupt"), text);
+        // The names that read are saved in its place: the next run has them without a line.
+        Log::ClearHistory();
+        EXPECT_THAT(Names(JsonData::LoadFile<CharacterSavedParams>(path)), ElementsAre("Body_1", "Pants_1"));
+        EXPECT_EQ(Log::Count(LogLevel::Error, ""), 0);
+    }
+    // Nothing usable at all is an empty outfit.
+    const std::string path = Root() + "/Characters/AllBad.json";
+    Write(path, "{\"list_Clothes\": [{\"clothName\": 5}, null]}");
+    EXPECT_TRUE(JsonData::LoadFile<CharacterSavedParams>(path).list_Clothes.empty());
+    EXPECT_EQ(Read(path + ".corrupt"), "{\"list_Clothes\": [{\"clothName\": 5}, null]}");
+}
+
+TEST_F(JsonDataTest, AColouringKeepsTheMembersThatRead) {
+    const std::string path = Root() + "/Game_Character1/Body/Body_2.json";
+    Write(path, "{\"activeObjName\": \"ImgEditable\", \"color\": {\"r\": NaN, \"g\": 0.5, \"b\": 0.25, \"a\": 1}}");
+    const auto colouring = JsonData::LoadFile<DrawableItemParams>(path);
+    EXPECT_EQ(colouring.activeObjName, "ImgEditable");
+    EXPECT_FLOAT_EQ(colouring.color.g, 0.5f);
+    EXPECT_FLOAT_EQ(colouring.color.b, 0.25f);
+    EXPECT_FLOAT_EQ(colouring.color.a, 1.0f);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "color.r: NaN"), 1);
+    EXPECT_TRUE(fs::exists(path + ".corrupt"));
+}
+
+TEST_F(JsonDataTest, NamesInALogLineAreQuotedAndCutShort) {
+    EXPECT_EQ(JsonData::QuoteNames({"Hat_9", "", "../x"}), "\"Hat_9\", \"\", \"../x\"");
+    const std::string line = JsonData::QuoteNames({std::string(500000, 'x')});
+    EXPECT_LT(line.size(), 80u);
+    EXPECT_THAT(line, HasSubstr("(500000 characters)"));
+    EXPECT_THAT(JsonData::QuoteNames({"a", "b", "c", "d", "e", "f", "g"}), HasSubstr("and 2 more"));
 }
 
 // A second damaged file does not replace the first one kept; a file far larger than any record

@@ -102,8 +102,9 @@ def main():
     write(os.path.join(root, "wait.script"), "wait 3\n")
     write(os.path.join(root, "file-not-folder"), "x")
     write(os.path.join(root, "prefs-folder/prefs.json/inside"), "x")
+    # As many keys as fit the size a preferences file may have (1 MiB).
     write(os.path.join(root, "many-prefs/prefs.json"),
-          '{"ints": {' + ", ".join('"flag%d": %d' % (i, i) for i in range(200000)) + '}, "texts": {"a": 1}}')
+          '{"ints": {' + ", ".join('"flag%d": %d' % (i, i) for i in range(40000)) + '}, "texts": {"a": 1}}')
     write(os.path.join(root, "corrupt-prefs/prefs.json"), '{"ints": {"money": 12')
     os.makedirs(os.path.join(root, "locked"))
 
@@ -123,7 +124,7 @@ def main():
         ("WAV cut off at its data chunk", "CutWav", [], 0, "cut off at its data chunk"),
         ("data folder that is a file", "Ok", ["--data-dir", data("file-not-folder")], 3, "Cannot create folder"),
         ("prefs.json that is a folder", "Ok", ["--data-dir", data("prefs-folder")], 3, "is a folder, not a file"),
-        ("200,000 preference keys", "Ok", ["--data-dir", data("many-prefs")], 0, "ignored entries of the wrong type"),
+        ("40,000 preference keys", "Ok", ["--data-dir", data("many-prefs")], 0, "ignored entries of the wrong type"),
         ("corrupt preferences", "Ok", ["--data-dir", data("corrupt-prefs")], 0, "kept it as"),
     ]
     failures = 0

@@ -25,6 +25,24 @@ WRONG_TYPES = {
     PREFS: '{"ints": {"money": "lots", "CurrentLevel": 2.5}, "texts": []}',
 }
 rng = random.Random(1900)
+# One value damaged in itself, in each way a reader can meet: the rest of the file is kept.
+DAMAGED_VALUES = {
+    "invalid UTF-8": b'"Hat\xff"',
+    "raw NUL": b'"Ha\x00t"',
+    "lone surrogate": b'"\\udc00"',
+    "bare NaN": b"NaN",
+    "1e99999": b"1e99999",
+    "nesting past the limit": b"[" * 600 + b"]" * 600,
+}
+# Each file with one damaged value among its good ones, and what must read back afterwards.
+AMONG_GOOD = {
+    OUTFIT1: (b'{"list_Clothes": [{"clothName": "Body_1"}, {"clothName": %s}, {"clothName": "Pants_1"}]}',
+              lambda j: [c.get("clothName") for c in j["list_Clothes"]] == ["Body_1", "Pants_1"]),
+    COLOUR: (b'{"activeObjName": "ImgEditable", "color": {"r": 1, "g": %s, "b": 0, "a": 1}}',
+             lambda j: j["activeObjName"] == "ImgEditable" and (j["color"]["r"], j["color"]["b"], j["color"]["a"]) == (1, 0, 1)),
+    PREFS: (b'{"ints": {"CurrentLevel": 3, "money": 57}, "texts": {"bad": %s, "languageManual": "English"}}',
+            lambda j: j["ints"] == {"CurrentLevel": 3, "money": 57} and j["texts"] == {"languageManual": "English"}),
+}
 
 
 def huge(name):
@@ -43,6 +61,10 @@ def corruptions(name):
     if name in WRONG_TYPES:
         yield "wrong types", WRONG_TYPES[name].encode()
     yield "huge", huge(name).encode()
+    for label, value in DAMAGED_VALUES.items():
+        yield "one damaged value: " + label, AMONG_GOOD[name][0] % value
+    if name == OUTFIT1:
+        yield "one damaged value: a number for a name", AMONG_GOOD[name][0] % b"7"
 
 
 # The scene that reads each file.
@@ -66,7 +88,8 @@ failures = 0
 env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
 for name, scene in READER.items():
     for label, bad in corruptions(name):
-        folder = os.path.join(work, (name.split(".")[0] + "-" + label).replace("/", "_").replace(" ", "_"))
+        folder = os.path.join(work, (name.split(".")[0] + "-" + label).replace("/", "_").replace(" ", "_")
+                              .replace(":", ""))
         shutil.rmtree(folder, ignore_errors=True)
         for f, text in GOOD.items():
             os.makedirs(os.path.dirname(os.path.join(folder, f)), exist_ok=True)
@@ -101,6 +124,17 @@ for name, scene in READER.items():
                 ints = json.load(h).get("ints", {})
             if ints.get("money") != 57 or ints.get("CurrentLevel") != 3:
                 problems.append(f"the preferences lost their values: {ints}")
+        if label.startswith("one damaged value"):
+            said = "ignored damaged entries: texts.bad" if name == PREFS else "dropped what could not be read"
+            if said not in err:
+                problems.append(f"no line containing {said!r}")
+            # The good values read back from the file in its place (saved again from what read).
+            try:
+                with open(os.path.join(folder, name), "rb") as h:
+                    if not AMONG_GOOD[name][1](json.loads(h.read())):
+                        problems.append(f"{name} lost good values")
+            except (OSError, ValueError, KeyError, TypeError) as e:
+                problems.append(f"{name} does not read back: {e}")
         if problems:
             failures += 1
             print(f"FAIL {what}: {'; '.join(problems)}\n{err[-1500:]}")

@@ -71,6 +71,15 @@ std::string RefusedFolderOf(const std::string& path) {
     return {};
 }
 
+// A change inside a folder another copy of the game holds is refused, with a line: that copy
+// owns what is there, damaged files included.
+bool RefusedChange(const std::string& path, std::string_view action) {
+    const std::string busy = RefusedFolderOf(path);
+    if (busy.empty()) return false;
+    Log::Error("Cannot " + std::string(action) + " " + path + ": another copy of the game is using " + busy);
+    return true;
+}
+
 void ReleaseAllLocks() {
     LockState& l = Locks();
     std::lock_guard<std::mutex> g(l.mutex);
@@ -141,9 +150,13 @@ bool CreateFolder(const std::string& path) {
     if (path.empty() || RefusedName(path, "create the folder")) return false;
     std::error_code ec;
     if (fs::is_directory(path, ec)) return true;
+    if (RefusedChange(path, "create the folder")) return false;
     fs::create_directories(path, ec);
-    if (fs::is_directory(path)) return true;
-    Log::Error("Cannot create folder " + path + ": " + ec.message());
+    // The second question can fail where the first did (a loop of links, a name part too long,
+    // a folder on the way that cannot be searched): that is the reason to give.
+    std::error_code again;
+    if (fs::is_directory(path, again)) return true;
+    Log::Error("Cannot create folder " + path + ": " + (ec ? ec : again ? again : std::make_error_code(std::errc::not_a_directory)).message());
     return false;
 }
 
@@ -283,6 +296,7 @@ void SetWriteObserver(std::function<void(const std::string& path)> observer) {
 
 bool Rename(const std::string& from, const std::string& to) {
     if (RefusedName(from, "rename") || RefusedName(to, "rename a file to")) return false;
+    if (RefusedChange(from, "rename") || RefusedChange(to, "rename a file to")) return false;
     std::error_code ec;
     fs::rename(from, to, ec);
     if (!ec) return true;
@@ -293,6 +307,7 @@ bool Rename(const std::string& from, const std::string& to) {
 bool RemoveFile(const std::string& path) {
     // Nothing can have that name, so it is already gone; what the cut name reaches stays.
     if (HoldsNul(path)) return true;
+    if (RefusedChange(path, "remove")) return false;
     std::error_code ec;
     fs::remove(path, ec);
     return !fs::exists(fs::symlink_status(path, ec));

@@ -26,6 +26,10 @@ std::string FolderOf(std::string_view path);
 // The text after the last "/".
 std::string FileNameOf(std::string_view path);
 
+// The largest data file (preferences, an outfit, a colouring) that is read: they hold a few
+// hundred bytes, so a larger one is damage, set aside unread.
+inline constexpr std::uint64_t kMaxDataFileBytes = 1 << 20;
+
 bool FolderExists(const std::string& path);
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool CreateFolder(const std::string& path);
@@ -55,7 +59,8 @@ bool WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes)
 // (the web build copies its in-memory files to the browser's storage there). None by default.
 void SetWriteObserver(std::function<void(const std::string& path)> observer);
 
-// Renames (replacing `to` if it is a file); false and an error line on failure.
+// Renames (replacing `to` if it is a file); false and an error line on failure. Rename, RemoveFile
+// and CreateFolder change nothing inside a data folder another running copy holds.
 bool Rename(const std::string& from, const std::string& to);
 // Removes a file; true when it is gone afterwards (also when it never existed).
 bool RemoveFile(const std::string& path);

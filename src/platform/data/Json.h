@@ -102,6 +102,19 @@ bool ParseJson(std::string_view text, ordered_json& out, std::string& error);
 bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error,
                std::size_t maxMembers = kJsonMaxMembers);
 
+// For the files the game writes and reads back (preferences, outfits, colourings): as ParseJson,
+// but a value damaged in itself (text that is not UTF-8 or holds a raw control character or a
+// lone surrogate, a bare NaN or Infinity, a number beyond a double, nesting deeper than
+// kJsonMaxDepth) is dropped alone, so one bad entry does not cost the rest of the file: in an
+// object the member is left out, in an array the element becomes null. Each dropped value is
+// named in `damaged` ("texts.name": "a text that is not valid UTF-8"). False, with `error` as
+// ParseJson gives it, when the structure is broken (cut off, a bracket missing) or an object has
+// more than `maxMembers` members.
+bool ParseJsonSalvaging(std::string_view text, ordered_json& out, std::string& error,
+                        std::vector<JsonReadIssue>& damaged);
+bool ParseJsonSalvaging(std::string_view text, nlohmann::json& out, std::string& error,
+                        std::vector<JsonReadIssue>& damaged, std::size_t maxMembers = kJsonMaxMembers);
+
 // A short form of a value for a message (at most about `maxLength` characters, nesting cut
 // short): never put a whole untrusted value into a log line.
 std::string JsonExcerpt(const ordered_json& j, std::size_t maxLength = 60);

@@ -1,6 +1,8 @@
 #include "platform/data/Prefs.h"
 
 #include <limits>
+#include <optional>
+#include <vector>
 #include <map>
 #include <variant>
 
@@ -17,6 +19,9 @@ constexpr const char* kFileName = "prefs.json";
 constexpr std::size_t kMaxKeys = 1000000;
 constexpr int kNamedSkips = 20;  // entries named in the error line; the rest are counted
 
+// What must be kept of the file on the disk before a save may replace it.
+enum class Unkept { Nothing, DamagedFile, DroppedEntries };
+
 struct Store {
     bool loaded = false;
     bool dirty = false;  // changed since the last successful write
@@ -26,6 +31,11 @@ struct Store {
     std::string folder;
     std::map<std::string, std::variant<int, std::string>> values;
     std::uint64_t hookedEngine = 0;  // Engine::instanceId() the commit hooks were added to
+    // The loaded file could not be set aside (moved, or copied for its dropped entries): a save
+    // tries again first and replaces nothing until it has, so the player's file always survives.
+    Unkept unkept = Unkept::Nothing;
+    std::string unkeptText;  // the file as it was, for DroppedEntries
+    std::map<std::string, std::pair<int, int>> ranges;  // RequireRange: key -> allowed min, max
 };
 
 Store& S() {
@@ -50,25 +60,50 @@ std::string FreeName(const std::string& path, const std::string& suffix) {
     return name;
 }
 
-void KeepAside(const std::string& path, const std::string& reason, bool writable) {
+// Moved, not overwritten by the next save: the player's data may still be recoverable. The
+// new name, or "" when the file could not be moved.
+std::string MoveAside(const std::string& path) {
+    const std::string aside = FreeName(path, ".corrupt");
+    return Files::Rename(path, aside) ? aside : std::string();
+}
+
+void KeepAside(Store& s, const std::string& path, const std::string& reason, bool writable) {
     if (!writable) {
         Log::Error("Prefs: cannot read " + path + " (" + reason + "); started with empty preferences");
         return;
     }
-    // Moved, not overwritten by the next save: the player's data may still be recoverable.
-    const std::string aside = FreeName(path, ".corrupt");
-    if (Files::Rename(path, aside))
-        Log::Error("Prefs: cannot read " + path + " (" + reason + "); kept it as " + aside +
-                   " and started with empty preferences");
-    else
-        Log::Error("Prefs: cannot read " + path + " (" + reason + "); started with empty preferences");
+    const std::string aside = MoveAside(path);
+    if (aside.empty()) s.unkept = Unkept::DamagedFile;
+    Log::Error("Prefs: cannot read " + path + " (" + reason + "); " +
+               (aside.empty() ? std::string("it could not be set aside, so no save replaces it until it can be, and ")
+                              : "kept it as " + aside + " and ") +
+               "started with empty preferences");
 }
 
 // Entries that are dropped are gone from the next save, so the file as it was is copied first.
-std::string CopyAside(const std::string& path, const std::string& text, bool writable) {
-    if (!writable) return {};
+std::string CopyAside(const std::string& path, const std::string& text) {
     const std::string aside = FreeName(path, ".skipped");
     return Files::WriteAllText(aside, text) ? aside : std::string();
+}
+
+// Before a save replaces the file: what could not be kept of it at load is kept now, or the
+// save is refused.
+bool KeepUnkept(Store& s, const std::string& path) {
+    if (s.unkept == Unkept::Nothing) return true;
+    if (!Files::FileExists(path)) {  // gone meanwhile: nothing left to keep
+        s.unkept = Unkept::Nothing;
+        s.unkeptText.clear();
+        return true;
+    }
+    const std::string aside = s.unkept == Unkept::DamagedFile ? MoveAside(path) : CopyAside(path, s.unkeptText);
+    if (aside.empty()) {
+        Log::Error("Prefs: " + path + " was not replaced: the copy that keeps it as it was could not be written");
+        return false;
+    }
+    Log::Info("Prefs: the file as it was is kept as " + aside);
+    s.unkept = Unkept::Nothing;
+    s.unkeptText.clear();
+    return true;
 }
 
 void EnsureHooks(Store& s) {
@@ -95,6 +130,8 @@ void Prefs::Load(const std::string& folder) {
     s.loaded = true;
     s.dirty = false;
     s.commitFailed = false;
+    s.unkept = Unkept::Nothing;
+    s.unkeptText.clear();
 
     const std::string path = PathIn(folder);
     if (!Files::FileExists(path)) {
@@ -102,47 +139,100 @@ void Prefs::Load(const std::string& folder) {
         return;
     }
     const bool writable = DataFolder::Claim(folder);
+    // A few keys and flags: a file of megabytes is damage, and rewriting it on every change would
+    // stall the frame.
+    if (const auto size = Files::FileSize(path); size && *size > Files::kMaxDataFileBytes)
+        return KeepAside(s, path, std::to_string(*size) + " bytes, more than a preferences file can be", writable);
     std::string error;
     const std::optional<std::string> text = Files::ReadAllText(path, error);
-    if (!text) return KeepAside(path, error, writable);
+    if (!text) return KeepAside(s, path, error, writable);
     // A sorted map: a store of many flags loads in n log n, where an ordered object is quadratic.
     nlohmann::json doc;
-    if (!ParseJson(*text, doc, error, kMaxKeys)) return KeepAside(path, "not JSON: " + error, writable);
-    if (!doc.is_object()) return KeepAside(path, "expected an object, found " + JsonTypeName(doc), writable);
+    std::vector<JsonReadIssue> damaged;
+    if (!ParseJsonSalvaging(*text, doc, error, damaged, kMaxKeys))
+        return KeepAside(s, path, "not JSON: " + error, writable);
+    if (!doc.is_object()) return KeepAside(s, path, "expected an object, found " + JsonTypeName(doc), writable);
     const auto ints = doc.find("ints");
     const auto texts = doc.find("texts");
-    if (ints != doc.end() && !ints->is_object()) return KeepAside(path, "\"ints\" is not an object", writable);
-    if (texts != doc.end() && !texts->is_object()) return KeepAside(path, "\"texts\" is not an object", writable);
+    if (ints != doc.end() && !ints->is_object()) return KeepAside(s, path, "\"ints\" is not an object", writable);
+    if (texts != doc.end() && !texts->is_object()) return KeepAside(s, path, "\"texts\" is not an object", writable);
 
-    std::string skipped;
-    int skips = 0;
-    auto skip = [&](const std::string& what) {
-        if (++skips <= kNamedSkips) skipped += (skipped.empty() ? "" : ", ") + what;
+    // Each kind of drop has its list in the one line.
+    struct Drops {
+        std::string names;
+        int count = 0;
     };
+    Drops wrongType, outOfRange, damagedValues;
+    int named = 0, skips = 0;
+    auto drop = [&](Drops& d, const std::string& what) {
+        ++skips;
+        ++d.count;
+        if (++named <= kNamedSkips) d.names += (d.names.empty() ? "" : ", ") + what;
+    };
+    for (const JsonReadIssue& d : damaged) drop(damagedValues, d.path + " (" + d.message + ")");
     if (ints != doc.end()) {
         for (auto it = ints->begin(); it != ints->end(); ++it) {
             const nlohmann::json& v = it.value();
-            if (v.is_number_integer() && v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                v.get<std::int64_t>() <= std::numeric_limits<int>::max())
-                s.values[it.key()] = static_cast<int>(v.get<std::int64_t>());
-            else if (v.is_number_unsigned() && v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-                s.values[it.key()] = static_cast<int>(v.get<std::uint64_t>());
-            else
-                skip("ints." + it.key());
+            // Unsigned first: an unsigned number also counts as an integer, and read as a signed
+            // one 18446744073709551611 would become -5.
+            std::optional<std::int64_t> n;
+            if (v.is_number_unsigned()) {
+                if (v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                    n = static_cast<std::int64_t>(v.get<std::uint64_t>());
+            } else if (v.is_number_integer()) {
+                n = v.get<std::int64_t>();
+            } else {
+                drop(wrongType, "ints." + it.key());
+                continue;
+            }
+            std::int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+            if (const auto r = s.ranges.find(it.key()); r != s.ranges.end()) {
+                lo = r->second.first;
+                hi = r->second.second;
+            }
+            if (n && *n >= lo && *n <= hi) s.values[it.key()] = static_cast<int>(*n);
+            else drop(outOfRange, "ints." + it.key() + " (" + JsonExcerpt(v) + ")");
         }
     }
     if (texts != doc.end()) {
         for (auto it = texts->begin(); it != texts->end(); ++it) {
             if (it.value().is_string()) s.values[it.key()] = it.value().get<std::string>();
-            else skip("texts." + it.key());
+            else drop(wrongType, "texts." + it.key());
         }
     }
-    if (!skipped.empty()) {
-        const std::string aside = CopyAside(path, *text, writable);
-        if (skips > kNamedSkips) skipped += " and " + std::to_string(skips - kNamedSkips) + " more";
-        Log::Error("Prefs: " + path + ": ignored entries of the wrong type: " + skipped +
-                   (aside.empty() ? std::string() : "; the file as it was is kept as " + aside));
+    if (skips == 0) return;
+    std::string list;
+    auto add = [&](const Drops& d, const char* title) {
+        if (d.count == 0 || d.names.empty()) return;
+        list += (list.empty() ? "" : "; ") + std::string(title) + d.names;
+    };
+    add(wrongType, "ignored entries of the wrong type: ");
+    add(outOfRange, "ignored entries out of range: ");
+    add(damagedValues, "ignored damaged entries: ");
+    if (skips > kNamedSkips) list += " and " + std::to_string(skips - kNamedSkips) + " more";
+    std::string kept;
+    if (writable) {
+        const std::string aside = CopyAside(path, *text);
+        if (aside.empty()) {
+            s.unkept = Unkept::DroppedEntries;
+            s.unkeptText = *text;
+            kept = "; the file as it was could not be copied aside, so no save replaces it until it can be";
+        } else {
+            kept = "; the file as it was is kept as " + aside;
+        }
     }
+    Log::Error("Prefs: " + path + ": " + list + kept);
+}
+
+void Prefs::RequireRange(const std::string& key, int min, int max) {
+    Store& s = S();
+    s.ranges[key] = {min, max};
+    // Already read without the rule: read again, so a stored value outside it is dropped and
+    // kept aside like any other.
+    if (!s.loaded) return;
+    const auto it = s.values.find(key);
+    if (it == s.values.end()) return;
+    if (const int* v = std::get_if<int>(&it->second); v && (*v < min || *v > max)) Load(s.folder);
 }
 
 void Prefs::Reset() {
@@ -153,6 +243,9 @@ void Prefs::Reset() {
     s.loaded = false;
     s.dirty = false;
     s.commitFailed = false;
+    s.unkept = Unkept::Nothing;
+    s.unkeptText.clear();
+    s.ranges.clear();
 }
 
 bool Prefs::Commit() {
@@ -183,6 +276,7 @@ bool Prefs::Save() {
         s.dirty = false;  // said once when the folder was refused; this run does not save
         return false;
     }
+    if (!KeepUnkept(s, PathIn(s.folder))) return false;
     // Text that is not UTF-8 (Latin-1 from some caller) is written with replacement characters
     // rather than losing the whole file.
     if (!Files::WriteAllText(PathIn(s.folder),

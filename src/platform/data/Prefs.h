@@ -38,11 +38,19 @@ public:
     // also adds them, so a store used without the platform still commits).
     static void Install();
 
+    // Integers stored under `key` must lie in min..max: a loaded value outside is ignored like
+    // an entry of the wrong type (logged, the file kept aside). Applies to a store already
+    // loaded too. The rules outlive Load; Reset forgets them.
+    static void RequireRange(const std::string& key, int min, int max);
+
     // Loads the store of `folder` (replacing what is in memory, after committing its pending
     // changes). A missing file is an empty store. An unreadable or corrupted one is an empty
     // store too, with one error line naming the file, which is kept aside under a name of its
     // own ("prefs.json.corrupt", then "prefs.json.corrupt-2", ...). When entries of the wrong
-    // type are skipped, a copy of the file as it was is kept the same way ("prefs.json.skipped").
+    // type, out of range or damaged in themselves (see ParseJsonSalvaging) are skipped, the
+    // others are kept, and a copy of the file as it was is kept the same way
+    // ("prefs.json.skipped"). A file larger than Files::kMaxDataFileBytes is set aside unread.
+    // When the file cannot be set aside or copied, no save replaces it until one can.
     // While another running copy holds the folder, the store is read but never written.
     static void Load(const std::string& folder);
     // Commits pending changes, then forgets the store; the next use loads it from

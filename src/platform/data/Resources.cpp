@@ -151,9 +151,11 @@ std::vector<std::string> Resources::ListErased(std::type_index type, const std::
     const fs::path dir = fs::path(ResourcesFolder()) / folder;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-        if (!e.is_regular_file()) continue;
-        const std::string file = e.path().filename().string();
+    // Stepped with an error code: a range-for's step throws when a listing fails midway.
+    for (fs::directory_iterator it(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code typeEc;
+        if (!it->is_regular_file(typeEc)) continue;
+        const std::string file = it->path().filename().string();
         for (const std::string& ext : Candidates(reg->second.extensions)) {
             if (file.size() > ext.size() && file.compare(file.size() - ext.size(), ext.size(), ext) == 0) {
                 const std::string stem = file.substr(0, file.size() - ext.size());

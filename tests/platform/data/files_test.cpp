@@ -182,6 +182,41 @@ TEST_F(FilesTest, ASecondCopyOnTheDataFolderSaysSoAndWritesNothingThere) {
     EXPECT_TRUE(Files::WriteAllText(Files::Combine(folder, "elsewhere.json"), "{}"));
 }
 
+TEST_F(FilesTest, ASecondCopyRenamesRemovesAndCreatesNothingInTheDataFolder) {
+    const std::string data = Files::Combine(folder, "shared");
+    const std::string damaged = Files::Combine(data, "Characters/Character1.json");
+    ASSERT_TRUE(Files::CreateFolder(Files::FolderOf(damaged)));
+    ASSERT_TRUE(Files::WriteAllText(damaged, "{broken"));
+    OtherCopy other(data);
+    ASSERT_TRUE(other.locked());
+    DataFolder::SetOverride(data);
+    EXPECT_FALSE(DataFolder::CanSave());
+    EXPECT_FALSE(Files::Rename(damaged, damaged + ".corrupt"));
+    EXPECT_FALSE(Files::RemoveFile(damaged));
+    EXPECT_FALSE(Files::CreateFolder(Files::Combine(data, "Game_Character1/Body")));
+    EXPECT_EQ(Files::ReadAllText(damaged).value_or("<missing>"), "{broken");
+    EXPECT_FALSE(Files::FolderExists(Files::Combine(data, "Game_Character1")));
+    EXPECT_EQ(Log::Count(LogLevel::Error, "another copy of the game is using " + data), 3);
+}
+
+// A path the system cannot examine (a loop of links, a name part too long) is a false answer and
+// one line, never an exception.
+TEST_F(FilesTest, PathsThatCannotBeExaminedAreRefusedWithOneLine) {
+    const std::string loop = Files::Combine(folder, "loop");
+    fs::create_symlink(loop, loop);
+    const std::string paths[] = {Files::Combine(loop, "data"), Files::Combine(folder, std::string(300, 'x') + "/data")};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path.substr(0, 80));
+        Log::ClearHistory();
+        EXPECT_FALSE(Files::FolderExists(path));
+        EXPECT_FALSE(Files::CreateFolder(path));
+        EXPECT_FALSE(Files::WriteAllText(Files::Combine(path, "prefs.json"), "{}"));
+        EXPECT_FALSE(Files::ReadAllText(Files::Combine(path, "prefs.json")));
+        EXPECT_FALSE(Files::ListFiles(path));
+        EXPECT_EQ(Log::Count(LogLevel::Error, "Cannot create folder " + path), 1);
+    }
+}
+
 TEST_F(FilesTest, TheFirstCopyHoldsTheDataFolder) {
     EXPECT_TRUE(DataFolder::CanSave());
     OtherCopy other(DataFolder::Path());

@@ -294,7 +294,8 @@ TEST_F(PrefsTest, TextThatIsNotUtf8IsSavedWithReplacementCharacters) {
 
 TEST_F(PrefsTest, AStoreOfManyKeysLoadsWholeAndSkipsAreSummed) {
     std::string text = R"({"ints": {)";
-    for (int i = 0; i < 200000; ++i) text += (i ? ", \"flag" : "\"flag") + std::to_string(i) + "\": " + std::to_string(i);
+    // As many as fit the size a preferences file may have.
+    for (int i = 0; i < 40000; ++i) text += (i ? ", \"flag" : "\"flag") + std::to_string(i) + "\": " + std::to_string(i);
     text += R"(}, "texts": {)";
     for (int i = 0; i < 30; ++i) text += (i ? ", \"t" : "\"t") + std::to_string(i) + "\": 0";
     text += "}}";
@@ -302,9 +303,100 @@ TEST_F(PrefsTest, AStoreOfManyKeysLoadsWholeAndSkipsAreSummed) {
     ASSERT_TRUE(Files::WriteAllText(File(), text));
     Prefs::Load(store);
     EXPECT_EQ(Prefs::GetInt("flag0"), 0);
-    EXPECT_EQ(Prefs::GetInt("flag199999"), 199999);
+    EXPECT_EQ(Prefs::GetInt("flag39999"), 39999);
     EXPECT_EQ(Errors(), 1);
     EXPECT_EQ(Log::Count(LogLevel::Error, " and 10 more; the file as it was is kept as"), 1);
+}
+
+// A number outside what the key may hold is dropped like a wrong type, whatever its form: none
+// wraps round to another value.
+TEST_F(PrefsTest, ValuesOutOfRangeAreSkippedNeverWrapped) {
+    Prefs::RequireRange("coins", 0, 1000);
+    struct Case { const char* value; const char* said; };
+    const Case cases[] = {
+        {"18446744073709551611", "ints.huge (18446744073709551611)"},
+        {"18446744073709551615", "ints.huge (18446744073709551615)"},
+        {"9223372036854775808", "ints.huge (9223372036854775808)"},
+        {"2147483648", "ints.huge (2147483648)"},
+        {"-2147483649", "ints.huge (-2147483649)"},
+    };
+    ASSERT_TRUE(Files::CreateFolder(store));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Log::ClearHistory();
+        ASSERT_TRUE(Files::WriteAllText(File(), std::string(R"({"ints": {"level": 3, "huge": )") + c.value + "}}"));
+        Prefs::Load(store);
+        EXPECT_FALSE(Prefs::HasKey("huge"));
+        EXPECT_EQ(Prefs::GetInt("level"), 3);
+        EXPECT_EQ(Log::Count(LogLevel::Error, std::string("ignored entries out of range: ") + c.said), 1);
+    }
+    Log::ClearHistory();
+    ASSERT_TRUE(Files::WriteAllText(File(), R"({"ints": {"coins": -5, "level": -5}})"));
+    Prefs::Load(store);
+    EXPECT_FALSE(Prefs::HasKey("coins"));
+    EXPECT_EQ(Prefs::GetInt("level"), -5);  // no rule for it
+    EXPECT_EQ(Log::Count(LogLevel::Error, "ints.coins (-5)"), 1);
+    EXPECT_TRUE(Files::FileExists(File() + ".skipped-6"));
+}
+
+TEST_F(PrefsTest, ARuleGivenAfterLoadingDropsAStoredValueOutsideIt) {
+    ASSERT_TRUE(Files::CreateFolder(store));
+    ASSERT_TRUE(Files::WriteAllText(File(), R"({"ints": {"purse": -7, "level": 2}})"));
+    Prefs::Load(store);
+    EXPECT_EQ(Prefs::GetInt("purse"), -7);
+    Prefs::RequireRange("purse", 0, 100);
+    EXPECT_FALSE(Prefs::HasKey("purse"));
+    EXPECT_EQ(Prefs::GetInt("level"), 2);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "ints.purse (-7)"), 1);
+}
+
+// A value damaged in itself is dropped alone: the coins, the level and the language stay.
+TEST_F(PrefsTest, ADamagedValueAmongGoodOnesLosesOnlyItself) {
+    struct Case { const char* name; std::string value; const char* said; };
+    const Case cases[] = {
+        {"not UTF-8", "\"Ren\xe9\"", "texts.bad (a text that is not valid UTF-8)"},
+        {"raw NUL", std::string("\"a\0b\"", 5), "texts.bad (a text with a raw control character)"},
+        {"lone surrogate", "\"\\udc00\"", "texts.bad (a text with a lone surrogate)"},
+        {"bare NaN", "NaN", "texts.bad (NaN, which is not a JSON value)"},
+        {"1e99999", "1e99999", "texts.bad (the number 1e99999, beyond what a number can hold)"},
+        {"too deep", std::string(600, '[') + std::string(600, ']'), "texts.bad[0][0][0][0]... (values nested more than 512 deep)"},
+    };
+    ASSERT_TRUE(Files::CreateFolder(store));
+    std::string first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::ClearHistory();
+        const std::string text = R"({"ints": {"money": 57, "CurrentLevel": 3}, "texts": {"bad": )" + c.value +
+                                 R"(, "languageManual": "English"}})";
+        if (first.empty()) first = text;
+        ASSERT_TRUE(Files::WriteAllText(File(), text));
+        Prefs::Load(store);
+        EXPECT_EQ(Prefs::GetInt("money"), 57);
+        EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 3);
+        EXPECT_EQ(Prefs::GetString("languageManual"), "English");
+        EXPECT_FALSE(Prefs::HasKey("bad"));
+        EXPECT_EQ(Errors(), 1);
+        EXPECT_EQ(Log::Count(LogLevel::Error, std::string("damaged entries: ") + c.said), 1);
+        EXPECT_FALSE(Files::FileExists(File() + ".corrupt"));
+        // The next save keeps the good values; the file as it was is kept beside it.
+        Prefs::SetInt("money", 58);
+        ASSERT_TRUE(Prefs::Save());
+        Prefs::Load(store);
+        EXPECT_EQ(Prefs::GetInt("money"), 58);
+        EXPECT_EQ(Prefs::GetString("languageManual"), "English");
+    }
+    EXPECT_EQ(Files::ReadAllText(File() + ".skipped").value_or("<missing>"), first);
+}
+
+TEST_F(PrefsTest, AFileLargerThanAnyStoreIsKeptAsideUnread) {
+    ASSERT_TRUE(Files::CreateFolder(store));
+    const std::string text = R"({"ints": {"money": 5}, "texts": {"pad": ")" +
+                             std::string(Files::kMaxDataFileBytes, 'x') + "\"}}";
+    ASSERT_TRUE(Files::WriteAllText(File(), text));
+    Prefs::Load(store);
+    EXPECT_FALSE(Prefs::HasKey("money"));
+    EXPECT_EQ(Log::Count(LogLevel::Error, "more than a preferences file can be"), 1);
+    EXPECT_EQ(Files::FileSize(File() + ".corrupt").value_or(0), text.size());
 }
 
 TEST_F(PrefsTest, ExtremeIntegersRoundTrip) {

@@ -72,7 +72,8 @@ bool SdlBackend::Init(const BackendOptions& options) {
     lastScene_ = 0;
     painter_ = std::make_unique<sdl::FramePainter>(std::max(options.drawThreads, 0));
     painter_->SetFontPath(FontPath());
-    if (!std::filesystem::exists(painter_->text().fontPath()))
+    std::error_code fontError;
+    if (!std::filesystem::exists(painter_->text().fontPath(), fontError))
         Log::Error("Font " + painter_->text().fontPath() + ": missing; text is not drawn");
 
     if (!offscreen_) {
