@@ -58,7 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::QuietLog();
     static const Setup setup;
     Engine::Reset();
-    InputBackend::Reset();
     PlayScript script;
     std::string error;
     if (!script.Parse(std::string(fuzz::AsText(data, size)), error)) {
@@ -81,7 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!named.count(Files::FileNameOf(file))) fuzz::Fail("the script left a file it did not name: " + file);
     Engine::Reset();
     Audio::SetDevice(nullptr);
-    Prefs::Reset();
     fuzz::EmptyFolder(setup.folder);
     return 0;
 }

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Prefs::GetInt("money") != money / 2) fuzz::Fail("the saved coin balance reads back different");
     const std::string second = SavedText(path);
     if (first != second) fuzz::Fail("the saved preferences read back different:\n" + first + "\n---\n" + second);
-    Prefs::Reset();
+    Engine::Reset();
     fuzz::EmptyFolder(folder);
 
     // The input as one value among good ones: whatever it is, the others load.
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Prefs::GetInt("money") != 57 || Prefs::GetInt("CurrentLevel") != 3 ||
         Prefs::GetString("languageManual") != "English")
         fuzz::Fail("one value lost the others: " + value.substr(0, 200));
-    Prefs::Reset();
+    Engine::Reset();
     fuzz::EmptyFolder(folder);
     return 0;
 }

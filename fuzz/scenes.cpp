@@ -63,9 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (parts.size() > 2) fuzz::WriteRaw(setup.templates + "/B.json", parts[2]);
 
     Engine::Reset();
-    Prefs::Reset();
-    InputBackend::Reset();
-    Resources::Clear();
     InstallPlatform();
     Audio::SetDevice(std::make_unique<HeadlessAudioDevice>());
     LoadSceneText(std::string(scene), "Fuzz");
@@ -74,6 +71,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DumpStateText();
     Engine::Reset();
     Audio::SetDevice(nullptr);
-    Prefs::Reset();
     return 0;
 }

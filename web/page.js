@@ -21,7 +21,7 @@
   // What a test or a person can read off the page.
   const state = (window.dressup = {
     timeline: {}, firstFrameMs: null, exitCode: null, saves: 0, syncing: false, errors: [],
-    packagesLoaded: [], backgroundDone: false, frameStats: null,
+    packagesLoaded: [], backgroundDone: false, frameStats: null, photos: [],
   });
 
   function mark(what) { state.timeline[what] = Math.round(performance.now() - started); }
@@ -105,7 +105,11 @@
       if (syncAgain) { syncAgain = false; syncData(); }
     });
   }
-  window.addEventListener("pagehide", () => { if (window.FS) syncData(); });
+  // A drop whose snap has not arrived is saved first, as a quit saves it.
+  window.addEventListener("pagehide", () => {
+    if (window.Module && Module._dressup_page_closing) Module._dressup_page_closing();
+    if (window.FS) syncData();
+  });
 
   const args = ["--assets", "/assets", "--data-dir", DATA_DIR];
   if (params.get("scene")) args.push("--scene", params.get("scene"));
@@ -157,7 +161,10 @@
       canvas.focus();
       loadRest();
     },
-    onDataWritten() { syncData(); },
+    onDataWritten(path) {
+      syncData();
+      if (typeof path === "string" && /\/Photos\/[^/]+\.png$/.test(path)) offerPhoto(path);
+    },
     // Time the program takes per frame (its own report) and between frames (the display's pace).
     onFrameStats(frames, meanMs, maxMs) {
       const gaps = frameGaps.splice(0);
@@ -175,6 +182,31 @@
       syncData();
     },
   };
+
+  // A photo the game has just saved (the camera button): offered to the share sheet where the
+  // browser has one, else as a download. Its names are listed in dressup.photos.
+  function offerPhoto(path) {
+    const name = path.slice(path.lastIndexOf("/") + 1);
+    const blob = new Blob([FS.readFile(path)], { type: "image/png" });
+    state.photos.push(name);
+    const file = typeof File === "function" ? new File([blob], name, { type: "image/png" }) : null;
+    if (file && navigator.canShare && navigator.canShare({ files: [file] })) {
+      // Cancelling the sheet is the player's choice; only a refused share falls back.
+      navigator.share({ files: [file] }).catch((e) => { if (!e || e.name !== "AbortError") saveFile(blob, name); });
+      return;
+    }
+    saveFile(blob, name);
+  }
+  function saveFile(blob, name) {
+    const url = URL.createObjectURL(blob);
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
 
   // Stops the frames right after the one in which the program wrote `path`.
   function watchForPause(path) {

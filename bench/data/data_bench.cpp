@@ -33,7 +33,7 @@ void BM_PrefsLoad200000Keys(benchmark::State& state) {
         Prefs::Load(folder.string());
         benchmark::DoNotOptimize(Prefs::GetInt("flag5"));
     }
-    Prefs::Reset();
+    Engine::Reset();
     DataFolder::ClearOverride();
     std::filesystem::remove_all(folder);
 }

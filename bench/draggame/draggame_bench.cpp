@@ -31,7 +31,6 @@ struct Board {
 Board BuildBoard(int items, int targets) {
     Engine::Reset();
     Log::SetEchoToStderr(false);
-    InputBackend::Reset();
     InputBackend::Install();
     Screen::SetSize(1280, 720);
     Board b;
@@ -88,7 +87,6 @@ void BM_DragFrame(benchmark::State& state) {
     state.counters["updates/frame"] = static_cast<double>(updates) / static_cast<double>(state.iterations());
     state.counters["x span"] = maxX - minX;
     if (!b.game->pressed) state.SkipWithError("the drag ended during the run");
-    InputBackend::Reset();
     Engine::Reset();
 }
 BENCHMARK(BM_DragFrame)->Args({100, 20})->Unit(benchmark::kMicrosecond);

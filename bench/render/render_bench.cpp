@@ -11,7 +11,14 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/Render.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Material.h"
+#include "platform/render/ProjectSettings.h"
+#include "platform/render/RenderModel.h"
+#include "platform/render/Renderers.h"
+#include "platform/render/Sprite.h"
 
 // The replaced operators below pair malloc with free; GCC sees free() of memory from a
 // (replaced) new at inlined call sites and warns wrongly.

@@ -1,10 +1,14 @@
 #include "app/App.h"
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,7 +41,7 @@ const char* kUsage =
     "  --dt SECONDS        fixed frame time (default 1/60)\n"
     "  --scene NAME        start in this scene instead of the first\n"
     "  --screen WxH        screen size (default 1280x720)\n"
-    "  --seed N            random seed\n"
+    "  --seed N            random seed (default: a fresh one each run; --dev prints it)\n"
     "  --data-dir DIR      the per-user data folder (preferences, saved outfits)\n"
     "  --assets DIR        the assets folder (default: found beside the program)\n"
     "  --log FILE          also write the log to FILE\n"
@@ -134,6 +138,20 @@ std::string FindAssets(const Options& o, const char* argv0) {
 #endif
 }
 
+// A seed of its own for every run, so the music, drifts and shuffles differ from run to run: the
+// platform's entropy, mixed with the clock for a source that repeats (or fails).
+unsigned FreshSeed() {
+    const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                     static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    unsigned seed = static_cast<unsigned>(now ^ (now >> 32));
+    try {
+        std::random_device entropy;
+        seed ^= entropy();
+    } catch (const std::exception&) {
+    }
+    return seed;
+}
+
 }  // namespace
 
 struct AppSession::State {
@@ -201,8 +219,12 @@ std::unique_ptr<AppSession> StartApp(int argc, char** argv, int& exitCode) {
     }
 
     if (!o.dataDir.empty()) DataFolder::SetOverride(o.dataDir);
-    Prefs::Reset();
-    if (o.seedSet) Random::Seed(o.seed);
+    const unsigned seed = o.seedSet ? o.seed : FreshSeed();
+    Random::Seed(seed);
+    if (o.dev) {
+        const std::string n = std::to_string(seed);
+        Log::Info("Random seed " + n + " (--seed " + n + " plays this run again)");
+    }
 
     if (o.validate) {
         Resources::SetAssetsFolder(FindAssets(o, argv[0]));

@@ -3,6 +3,7 @@
 #include "platform/scene/SceneData.h"
 #include "ui/ButtonBackground.h"
 #include "ui/ButtonBase.h"
+#include "ui/MapPhotoGallery.h"
 #include "ui/PanelAlign.h"
 #include "ui/PanelAlignController.h"
 #include "ui/ScrollerPanelController.h"
@@ -15,14 +16,21 @@
 #include "ui/ButtonDrawOK.h"
 #include "ui/ButtonMenu.h"
 #include "ui/ButtonNextLevel.h"
+#include "ui/ButtonPhoto.h"
 #include "ui/ButtonShowBackgrounds.h"
+#include "ui/ButtonSoundSettings.h"
+#include "ui/ButtonSoundSwitch.h"
 #include "ui/ButtonTrash.h"
+#include "ui/ButtonLook.h"
+#include "ui/ButtonSurprise.h"
+#include "ui/ButtonUndo.h"
 #include "ui/ButtonWatchRewardedVideo.h"
 #include "ui/PanelLevelCompleted.h"
 #include "ui/PanelRewardedVideo.h"
 #include "ui/PanelUICamera.h"
 #include "ui/PanelUIGameEnded.h"
 #include "ui/PanelUISave.h"
+#include "ui/PhotoViewer.h"
 
 namespace dressup {
 
@@ -35,6 +43,9 @@ void RegisterUiTypes() {
     ComponentRegistry::Register<ButtonMenu>("ButtonMenu");
     ComponentRegistry::Register<ButtonNextLevel>("ButtonNextLevel");
     ComponentRegistry::Register<ButtonTrash>("ButtonTrash");
+    ComponentRegistry::Register<ButtonUndo>("ButtonUndo");
+    ComponentRegistry::Register<ButtonSurprise>("ButtonSurprise");
+    ComponentRegistry::Register<ButtonLook>("ButtonLook");
     ComponentRegistry::Register<ButtonShowBackgrounds>("ButtonShowBackgrounds");
     ComponentRegistry::Register<ButtonDecTypeSelect>("ButtonDecTypeSelect");
     ComponentRegistry::Register<ButtonBackground>("ButtonBackground");
@@ -49,6 +60,11 @@ void RegisterUiTypes() {
     ComponentRegistry::Register<PanelUISave>("PanelUISave");
     ComponentRegistry::Register<PanelUIGameEnded>("PanelUIGameEnded");
     ComponentRegistry::Register<PanelUICamera>("PanelUICamera");
+    ComponentRegistry::Register<ButtonSoundSettings>("ButtonSoundSettings");
+    ComponentRegistry::Register<ButtonSoundSwitch>("ButtonSoundSwitch");
+    ComponentRegistry::Register<ButtonPhoto>("ButtonPhoto");
+    ComponentRegistry::Register<PhotoViewer>("PhotoViewer");
+    ComponentRegistry::Register<MapPhotoGallery>("MapPhotoGallery");
 }
 
 }  // namespace dressup

@@ -5,19 +5,20 @@
 #include "app/DevTools.h"
 #include "audio/AudioController.h"
 #include "audio/MusicController.h"
+#include "economy/MoneyController.h"
 #include "game/GameController.h"
 #include "platform/data/Prefs.h"
 #include "platform/scene/SceneData.h"
 #include "platform/scene/SceneManager.h"
 #include "services/ManagerAnalytics.h"
 #include "services/ManagerGoogle.h"
-#include "toolkit/DevOption.h"
+#include "toolkit/DeveloperOption.h"
 #include "tutorial/FingerTutorial.h"
 
 namespace dressup {
 
 void RegisterGameTypes() {
-    RegisterLevelsTypes();
+    RegisterGameFolderTypes();
     RegisterDragGameTypes();
     RegisterLayersTypes();
     RegisterCharacterTypes();
@@ -37,6 +38,7 @@ void InstallGame(bool devTools) {
     // Before the first scene loads:
     SceneManager::AddStartupHook(StartupTiming::BeforeFirstScene, ManagerAnalytics::CreateAtStartup);
     SceneManager::AddStartupHook(StartupTiming::BeforeFirstScene, ManagerGoogle::CreateAtStartup);
+    SceneManager::AddStartupHook(StartupTiming::BeforeFirstScene, MoneyController::PayRewardsFromStartup);
     // After it has loaded:
     SceneManager::AddStartupHook(StartupTiming::AfterFirstScene, AudioController::CreateAtStartup);
     SceneManager::AddStartupHook(StartupTiming::AfterFirstScene, Quorvin::MusicController::CreateAtStartup);
@@ -48,7 +50,7 @@ void InstallGame(bool devTools) {
     // The level director's keyboard test keys follow the developer option.
     GameController::useDeveloperKeys = devTools;
     // The wallet's coin key Q likewise.
-    StaticParams::SetDeveloperOption(devTools);
+    DeveloperOption::Set(devTools);
     if (devTools) InstallDevTools();
 }
 

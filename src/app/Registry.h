@@ -9,7 +9,7 @@ void RegisterGameTypes();
 void InstallGame(bool devTools);
 
 // One list per game folder (src/app/Register<Folder>.cpp), so each subsystem's types stay together.
-void RegisterLevelsTypes();   // src/game/: level director, progress, map and loading
+void RegisterGameFolderTypes();   // src/game/: level director, progress, map and loading
 void RegisterDragGameTypes();   // src/draggame/: drag-and-drop engine
 void RegisterLayersTypes();   // src/layers/: layer ordering
 void RegisterCharacterTypes();   // src/character/: character outfit and saved data

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "audio/AudioController.h"
+#include "game/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Files.h"
+#include "platform/data/Prefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/PressPoint.h"
 
@@ -66,12 +68,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dressup_screen_point(const char* nam
     return out;
 }
 
+// The page is being closed (or put away, which may end in its closing): what a quit would save
+// is saved now, without ending the run, and the page then copies the data folder to IndexedDB.
+extern "C" EMSCRIPTEN_KEEPALIVE void dressup_page_closing() {
+    if (GameController* game = GameController::instance.Get()) game->SaveUnfinishedSnaps();
+    dressup::Prefs::Save();
+}
+
 // The page has installed a package that holds sounds (the music comes after the first frame).
 extern "C" EMSCRIPTEN_KEEPALIVE void dressup_sounds_arrived() { AudioController::LoadArrivedClips(); }
 
 int main(int argc, char** argv) {
-    dressup::Files::SetWriteObserver([](const std::string&) {
-        EM_ASM({ if (Module.onDataWritten) Module.onDataWritten(); });
+    // The page copies the data folder to the browser's storage, and offers a new photo to the player.
+    dressup::Files::SetWriteObserver([](const std::string& path) {
+        EM_ASM({ if (Module.onDataWritten) Module.onDataWritten(UTF8ToString($0)); }, path.c_str());
     });
     int exitCode = 0;
     auto run = std::make_unique<WebRun>();

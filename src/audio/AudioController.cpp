@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/SoundSwitches.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
@@ -55,7 +56,10 @@ void AudioController::OnCreate() { instance = this; }
 
 bool AudioController::HasClip(const std::string& _name) { return FindClip(_name) != nullptr; }
 
-AudioHandlerRef AudioController::Play(const std::string& _name) {
+AudioHandlerRef AudioController::Play(const std::string& _name) { return Play(_name, StreamGroup::FX); }
+
+AudioHandlerRef AudioController::Play(const std::string& _name, StreamGroup group) {
+    if (!SoundSwitches::IsOn(group)) return {};
     const AudioClip* found = FindClip(_name);
     if (!found) {
         Log::Error("ЗВУК НЕ НАЙДЕН " + _name);
@@ -65,6 +69,7 @@ AudioHandlerRef AudioController::Play(const std::string& _name) {
     AudioSource& source = obj.AddComponent<AudioSource>();
     source.clip = found;
     AudioHandler& handler = obj.AddComponent<AudioHandler>();
+    handler.curStreamGroup = group;
     list_CurClips.push_back(Ref<AudioHandler>(handler));
     if (instance) instance->StartWaitRemove(handler);
     return AudioHandlerRef(&handler);

@@ -36,8 +36,10 @@ public:
     void OnCreate() override;
 
     // A new, silent sound of the first loaded clip named `_name` (exact match); none, with an
-    // error line, when there is no such clip.
+    // error line, when there is no such clip. An effect (FX).
     static AudioHandlerRef Play(const std::string& _name);
+    // The same in `group`; none, silently, while the group's switch is off (SoundSwitches).
+    static AudioHandlerRef Play(const std::string& _name, StreamGroup group);
     // Stops and removes every live sound of that clip; returns how many.
     static int StopSound(const std::string& snd_name);
     // Stops and removes the live sounds; with `leave_music` the MUSIC sounds keep playing.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/AudioController.h"
+#include "audio/SoundSwitches.h"
 #include "platform/core/Engine.h"
 #include "toolkit/Extensions.h"
 
@@ -19,16 +20,19 @@ bool MusicController::AnyTrackLoaded() const {
 }
 
 void MusicController::OnStart() {
-    if (AnyTrackLoaded()) PlayTrack(Extensions::RandomOne(list_Music));
+    if (SoundSwitches::IsOn(StreamGroup::MUSIC) && AnyTrackLoaded()) PlayTrack(Extensions::RandomOne(list_Music));
 }
 
 void MusicController::OnFrame() {
-    if (AudioController::IsSoundPlaying(StreamGroup::MUSIC) || !AnyTrackLoaded()) return;
+    // While the music is switched off no track is made; switched on again, the next frame starts one.
+    if (!SoundSwitches::IsOn(StreamGroup::MUSIC) || AudioController::IsSoundPlaying(StreamGroup::MUSIC) ||
+        !AnyTrackLoaded())
+        return;
     PlayTrack(Extensions::RandomOne(Extensions::Except(list_Music, last)));
 }
 
 void MusicController::PlayTrack(const std::string& name) {
-    AudioController::Play(name).Group(StreamGroup::MUSIC).DontDestroy().Volume(0.5f).Start();
+    AudioController::Play(name, StreamGroup::MUSIC).DontDestroy().Volume(0.5f).Start();
     // Kept even when the track is missing, so the next try picks another one.
     last = name;
 }

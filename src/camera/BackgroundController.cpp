@@ -2,6 +2,8 @@
 
 #include "camera/CameraController.h"
 #include "platform/core/Log.h"
+#include "platform/data/Prefs.h"
+#include "platform/scene/SceneManager.h"
 #include "toolkit/TransformExtender.h"
 #include "ui/ButtonBackground.h"
 
@@ -18,9 +20,24 @@ void BackgroundController::OnDisable() {
 }
 
 void BackgroundController::OnStart() {
+    TakeSavedBackground();
     for (BackgroundItem* item : GetComponentsInChildren<BackgroundItem>(true)) item->sceneObject().SetActive(false);
     if (curBackgroundItem) curBackgroundItem->sceneObject().SetActive(true);
     StartMove();
+}
+
+void BackgroundController::TakeSavedBackground() {
+    const std::string key = SavedKey(SceneManager::ActiveSceneName());
+    const std::string saved = Prefs::GetString(key);
+    if (saved.empty()) return;
+    for (BackgroundItem* item : GetComponentsInChildren<BackgroundItem>(true)) {
+        if (item->sceneObject().name != saved) continue;
+        curBackgroundItem = item;
+        return;
+    }
+    Log::Error("BackgroundController: the saved background \"" + saved + "\" (" + key +
+                   ") is not one of this scene's; the scene's own is shown",
+               this);
 }
 
 void BackgroundController::StartMove() {
@@ -53,5 +70,8 @@ void BackgroundController::ButtonBackground_OnBGSelect(BackgroundItem* b) {
             if (ti) ti->sceneObject().SetActive(false);
         });
     }
+    BackgroundItem* before = curBackgroundItem.Get();
     curBackgroundItem = b;
+    Prefs::SetString(SavedKey(SceneManager::ActiveSceneName()), b->sceneObject().name);
+    OnBackgroundChanged.Invoke(before, b);
 }

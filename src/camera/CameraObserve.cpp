@@ -65,13 +65,6 @@ Vector2 CameraObserve::PointerViewport() const {
     return Vector2(_camera->ScreenToViewportPoint(Input::mousePosition()));
 }
 
-bool CameraObserve::IsPointerOverUI() const {
-    static std::vector<RaycastResult> results;  // main thread only; spares an allocation per frame
-    const Vector3 p = Input::mousePosition();
-    EventSystem::RaycastAll({p.x, p.y}, results);
-    return !results.empty();
-}
-
 void CameraObserve::PlaceCamera(Vector2 at) {
     Transform& tr = transform();
     const float y = onlyXScroll ? tr.position().y : ClampRange(at.y, _minBorders.y, _maxBorders.y);
@@ -110,7 +103,7 @@ void CameraObserve::OnAfterFrame() {
             _acceleration *= InertiaReduse;
             PlaceCamera(Vector2(transform().position()) + step);
         }
-    } else if (!IsPointerOverUI()) {
+    } else if (!EventSystem::IsPointerOverGameObject()) {
         if (_beginPressViewportPos) {
             if (Vector2::Distance(_beginPressWordPos, PointerWorld()) > kPanThreshold) {
                 IsScrollingNow = true;

@@ -98,7 +98,6 @@ private:
     void PressStart();
     dressup::Vector2 PointerWorld() const;
     dressup::Vector2 PointerViewport() const;
-    bool IsPointerOverUI() const;
 
     // Not in dumps: a cache key of the borders' transform and a log-once flag.
     std::uint64_t bordersVersion_ = 0;

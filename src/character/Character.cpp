@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "character/JsonData.h"
+#include "character/Looks.h"
 #include "character/SavedParams.h"
 #include "draggame/DragGame.h"
 #include "draggame/DragGame_Child.h"
@@ -11,7 +12,9 @@
 #include "platform/core/Log.h"
 #include "platform/data/Files.h"
 #include "platform/data/Resources.h"
+#include "platform/render/Renderers.h"
 #include "platform/scene/SceneData.h"
+#include "platform/ui/UI.h"
 
 using namespace dressup;
 using Quorvin::DragGame;
@@ -100,6 +103,8 @@ void Character::RemoveAllItems() {
     for (const Ref<DecorItem>& item : worn)
         if (DecorItem* i = item.Get()) SendHome(*i);
     list_decorItem.clear();
+    // Saved at once: the map would otherwise show the outfit the child has just thrown away.
+    Save();
 }
 
 DecorItem* Character::GetLastItem() {
@@ -120,6 +125,7 @@ void Character::Save() {
     for (const Ref<DecorItem>& item : list_decorItem)
         if (const DecorItem* i = item.Get()) record.list_Clothes.push_back({i->sceneObject().name});
     JsonData::Save(_path, record);
+    OnSaved.Invoke(*this);
 }
 
 void Character::Load() {
@@ -127,6 +133,7 @@ void Character::Load() {
         Log::Error("Character: no saved outfit is read for \"" + name() + "\": its name cannot name a file", this);
         return;
     }
+    Looks::Settle(*this);
     const auto record = JsonData::LoadFile<CharacterSavedParams>(_path);
     std::vector<std::string> inScene;
     for (const DragGame_Child* c : FindObjectsOfType<DragGame_Child>()) inScene.push_back(c->sceneObject().name);
@@ -145,22 +152,111 @@ void Character::Load() {
         inScene.push_back(entry.clothName);
         FakeWear(copy->GetComponent<DecorItem>());
     }
+    ReportUnknown(unknown);
+}
+
+void Character::ReportUnknown(const std::vector<std::string>& unknown) {
     if (!unknown.empty())
         Log::Error("Character: " + std::to_string(unknown.size()) + " name(s) in the saved outfit " + _path +
                        " are no item of \"" + name() + "\" and are not worn: " + JsonData::QuoteNames(unknown),
                    this);
 }
 
-void Character::FakeWear(DecorItem* item) {
-    if (!item) return;
-    for (DecorItem* slot : sceneObject().GetComponentsInChildren<DecorItem>(true)) {
-        if (slot == item || slot->curDecType != item->curDecType || !slot->dgp) continue;
-        Transform& t = item->transform();
-        t.SetParent(&slot->transform(), true);
-        t.SetLocalScale(slot->transform().localScale());
-        t.SetLocalRotation(slot->transform().localRotation());
-        t.SetLocalPosition({0, 0, 0});
-        if (DragGame_Child* child = item->dgc.Get()) child->SetDropCorrect__OrderInLayer(slot->dgp.Get());
+void Character::Restore(const std::function<bool(DecorItem&)>& wearable) {
+    if (_path.empty()) {
+        Log::Error("Character: no saved outfit is put back on \"" + name() + "\": its name cannot name a file", this);
         return;
     }
+    Looks::Settle(*this);
+    const auto record = JsonData::LoadFile<CharacterSavedParams>(_path);
+    const std::vector<DragGame_Child*> inScene = FindObjectsOfType<DragGame_Child>();
+    std::vector<std::string> unknown;
+    for (const ClothItemSavedParams& entry : record.list_Clothes) {
+        DecorItem* item = ItemInScene(inScene, entry.clothName);
+        if (!item) {
+            unknown.push_back(entry.clothName);
+            continue;
+        }
+        // A name listed twice is worn once; an item not allowed stays off.
+        if (Wears(item)) continue;
+        if (wearable && !wearable(*item)) continue;
+        WearAtOnce(*item);
+    }
+    ReportUnknown(unknown);
+}
+
+void Character::Dress(const std::vector<std::string>& names) {
+    const auto named = [&names](const DecorItem* item) {
+        return std::find(names.begin(), names.end(), item->sceneObject().name) != names.end();
+    };
+    const std::vector<Ref<DecorItem>> worn = list_decorItem;
+    for (const Ref<DecorItem>& w : worn) {
+        DecorItem* item = w.Get();
+        if (!item || named(item)) continue;
+        SendHome(*item);
+        RemoveItem(item);
+    }
+    const std::vector<DragGame_Child*> inScene = FindObjectsOfType<DragGame_Child>();
+    std::vector<Ref<DecorItem>> ordered;
+    for (const std::string& name : names) {
+        DecorItem* item = ItemInScene(inScene, name);
+        if (!item) continue;
+        if (!Wears(item)) WearAtOnce(*item);
+        const bool twice = std::any_of(ordered.begin(), ordered.end(), [item](const Ref<DecorItem>& o) { return o.Get() == item; });
+        if (Wears(item) && !twice) ordered.emplace_back(item);
+    }
+    // The order received matters: the last item is the one the pencil colours.
+    list_decorItem = std::move(ordered);
+    Save();
+}
+
+DecorItem* Character::ItemInScene(const std::vector<DragGame_Child*>& inScene, const std::string& name) {
+    const auto found = std::find_if(inScene.begin(), inScene.end(), [&](const DragGame_Child* c) { return c->sceneObject().name == name; });
+    return found == inScene.end() ? nullptr : DecorOf(*found);
+}
+
+bool Character::Wears(const DecorItem* item) const {
+    return std::any_of(list_decorItem.begin(), list_decorItem.end(), [item](const Ref<DecorItem>& w) { return w.Get() == item; });
+}
+
+DecorItem* Character::SlotFor(const DecorItem& item) {
+    for (DecorItem* slot : sceneObject().GetComponentsInChildren<DecorItem>(true))
+        if (slot != &item && slot->curDecType == item.curDecType && slot->dgp) return slot;
+    return nullptr;
+}
+
+// What a drop and its arrived snap leave, in one step: the item below the character at its slot,
+// held by the slot and worn (the slot's announcement tells this character, and the level
+// director, as for a drop), its scene sprites shown instead of its strip image.
+void Character::WearAtOnce(DecorItem& item) {
+    DragGame_Child* child = item.dgc.Get();
+    DecorItem* slot = SlotFor(item);
+    DragGame_Parent* target = slot ? slot->dgp.Get() : nullptr;
+    if (!child || !target) return;
+    child->SetState(Quorvin::DragGame_Child_State::dropCorrect, target);
+    target->DropCorrect(child);
+    Transform& t = child->transform();
+    t.SetParent(target->transform().parent(), true);
+    const Vector3 at = target->transform().position();
+    t.SetPosition({at.x, at.y, 0});
+    if (child->isNeedChangeSize) {
+        const float size = child->Size_CurrentTarget();
+        t.SetLocalScale({size, size, size});
+    }
+    child->SetDropCorrect__OrderInLayer(target);
+    child->SetDropCorrect_SortingLayerName();
+    for (UIImage* img : child->GetComponentsInChildren<UIImage>(true)) img->SetEnabled(false);
+    for (SpriteRenderer* sr : child->GetComponentsInChildren<SpriteRenderer>(true)) sr->SetEnabled(true);
+}
+
+void Character::FakeWear(DecorItem* item) {
+    if (!item) return;
+    DecorItem* slot = SlotFor(*item);
+    if (!slot) return;
+    Transform& t = item->transform();
+    t.SetParent(&slot->transform(), true);
+    t.SetLocalScale(slot->transform().localScale());
+    t.SetLocalRotation(slot->transform().localRotation());
+    t.SetLocalPosition({0, 0, 0});
+    if (DragGame_Child* child = item->dgc.Get()) child->SetDropCorrect__OrderInLayer(slot->dgp.Get());
 }

@@ -196,11 +196,7 @@ DragGame_Child* DragGame::RayCastChild(Vector2 world) {
     return nullptr;
 }
 
-bool DragGame::IsPointerOverUIObject() {
-    static std::vector<RaycastResult> results;  // main thread only; kept to spare an allocation
-    EventSystem::RaycastAll(Vector2(Input::mousePosition()), results);
-    return !results.empty();
-}
+bool DragGame::IsPointerOverUIObject() { return EventSystem::IsPointerOverGameObject(); }
 
 // ---------------------------------------------------------------- press
 

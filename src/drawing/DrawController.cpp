@@ -3,13 +3,22 @@
 #include "drawing/DrawableItem.h"
 #include "game/GameController.h"
 #include "game/PanelType.h"
+#include "game/UndoHistory.h"
+#include "character/JsonData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "toolkit/Extensions.h"
+#include "ui/ButtonBase.h"
 #include "ui/ButtonColor.h"
 #include "ui/ButtonDraw.h"
 #include "ui/ButtonDrawCancel.h"
 #include "ui/ButtonDrawOK.h"
+#include "ui/ButtonMenu.h"
+#include "ui/ButtonLook.h"
+#include "ui/ButtonShowBackgrounds.h"
+#include "ui/ButtonSurprise.h"
+#include "ui/ButtonTrash.h"
+#include "ui/ButtonUndo.h"
 #include "ui/PanelAlignController.h"
 
 using namespace dressup;
@@ -32,6 +41,7 @@ void DrawController::OnEnable() {
 }
 
 void DrawController::OnDisable() {
+    StopListeningToTopBar();
     ButtonDraw::OnDrawBegin.Remove(this, &DrawController::ButtonDraw_OnDrawBegin);
     ButtonColor::OnColorSelected.Remove(this, &DrawController::ButtonColor_OnColorSelected);
     ButtonDrawOK::OnDrawOK.Remove(this, &DrawController::ButtonDrawOK_OnDrawOK);
@@ -68,9 +78,33 @@ void DrawController::ButtonDraw_OnDrawBegin(ButtonDraw*) {
     if (DrawableItem* item = LastDrawableItem()) {
         item->StartEdit();
         DeactivateAllPencils();
+        ListenToTopBar();
     } else {
         ShowItemsHideColors();
     }
+}
+
+void DrawController::ListenToTopBar() {
+    StopListeningToTopBar();
+    // The buttons that leave the mode: for the map, the bin, the background panel, and undo, the
+    // dice and the hangers (they change what is worn). The camera and the coin offer leave it open
+    // beneath them.
+    for (ButtonBase* button : FindObjectsOfType<ButtonBase>()) {
+        if (!dynamic_cast<ButtonMenu*>(button) && !dynamic_cast<ButtonTrash*>(button) &&
+            !dynamic_cast<ButtonShowBackgrounds*>(button) && !dynamic_cast<ButtonUndo*>(button) &&
+            !dynamic_cast<ButtonSurprise*>(button) && !dynamic_cast<ButtonLook*>(button))
+            continue;
+        // Before the button's own action: the item has its stored look back when, say, the bin
+        // sends it home.
+        const int token = button->OnButtonClick.Add(*this, [this](ButtonBase&) { Cancel(); });
+        topBar_.emplace_back(button, token);
+    }
+}
+
+void DrawController::StopListeningToTopBar() {
+    for (auto& [button, token] : topBar_)
+        if (button) button->OnButtonClick.Remove(token);
+    topBar_.clear();
 }
 
 void DrawController::ButtonColor_OnColorSelected(Color color, ButtonColor* pencil) {
@@ -80,11 +114,27 @@ void DrawController::ButtonColor_OnColorSelected(Color color, ButtonColor* penci
 }
 
 void DrawController::ButtonDrawOK_OnDrawOK(ButtonDrawOK*) {
-    if (DrawableItem* item = LastDrawableItem()) item->Save();
+    StopListeningToTopBar();
+    if (DrawableItem* item = LastDrawableItem()) {
+        // The look stored before (a plain one when none was): undo stores it again.
+        const auto before = JsonData::LoadFile<DrawableItemParams>(item->path());
+        item->Save();
+        const DrawableItemParams& after = item->drawableItemParams;
+        const bool changed = before.activeObjName != after.activeObjName || !(before.color == after.color);
+        if (UndoHistory* undo = UndoHistory::instance.Get(); undo && changed && !item->path().empty()) {
+            Ref<DrawableItem> back(item);
+            undo->Push("colour", [back, before] {
+                if (DrawableItem* i = back.Get()) i->Store(before);
+            });
+        }
+    }
     ShowItemsHideColors();
 }
 
-void DrawController::ButtonDrawCancel_OnDrawCancel(ButtonDrawCancel*) {
+void DrawController::ButtonDrawCancel_OnDrawCancel(ButtonDrawCancel*) { Cancel(); }
+
+void DrawController::Cancel() {
+    StopListeningToTopBar();
     ShowItemsHideColors();
     if (DrawableItem* item = LastDrawableItem()) item->Init();
 }

@@ -13,7 +13,7 @@
 #include "platform/services/Input.h"
 #include "services/ManagerAnalytics.h"
 #include "services/ManagerGoogle.h"
-#include "toolkit/DevOption.h"
+#include "toolkit/DeveloperOption.h"
 #include "toolkit/SaturateToInt.h"
 #include "ui/PanelRewardedVideo.h"
 
@@ -74,8 +74,7 @@ void MoneyController::OnEnable() {
         return;
     }
     video_ = ads->rewardBasedVideo;
-    rewardedToken_ = video_->OnAdRewarded.Add(
-        *this, [this](const Reward& reward) { RewardBasedVideo_OnAdRewarded(reward); });
+    openingToken_ = video_->OnAdOpening.Add(*this, [this] { RewardBasedVideo_OnAdOpening(); });
     completedToken_ = video_->OnAdCompleted.Add(*this, [this] { RewardBasedVideo_OnAdCompleted(); });
 }
 
@@ -83,7 +82,7 @@ void MoneyController::OnDisable() {
     Chargeable::OnTryPurchase.Remove(this, &MoneyController::Chargeable_OnTryPurchase);
     Superchance::OnHitChance.Remove(this, &MoneyController::Superchance_OnHitChance);
     if (video_) {
-        video_->OnAdRewarded.Remove(rewardedToken_);
+        video_->OnAdOpening.Remove(openingToken_);
         video_->OnAdCompleted.Remove(completedToken_);
         video_ = nullptr;
     }
@@ -91,7 +90,7 @@ void MoneyController::OnDisable() {
 
 void MoneyController::OnFrame() {
     // A child at a desktop keyboard must not mint coins: the test key needs --dev.
-    if (!StaticParams::DeveloperOption() || !Input::GetKeyDown(KeyCode::Q)) return;
+    if (!DeveloperOption::IsOn() || !Input::GetKeyDown(KeyCode::Q)) return;
     Log::Info("<color=black>KeyCode.Q</color>");
     AddMoney(Random::Range(500, 1111));
 }
@@ -121,9 +120,23 @@ void MoneyController::Chargeable_OnTryPurchase(Chargeable* item) {
 
 void MoneyController::Superchance_OnHitChance(Superchance*, int amount) { AddMoney(amount); }
 
-void MoneyController::RewardBasedVideo_OnAdRewarded(const Reward&) {
-    Log::Info("<color=red>REWARD</color>");
+// The offer of the scene the video was watched from: the failed purchase's, else three times the
+// lowest unpaid price (remembered, as the reward would have).
+void MoneyController::RewardBasedVideo_OnAdOpening() {
     if (_lowestPrice == 0) _lowestPrice = ThreeTimesLowestPrice();
-    AddMoney(_lowestPrice);
+    videoReward_ = _lowestPrice;
+}
+
+void MoneyController::PayRewardsFromStartup() {
+    ManagerGoogle::OnRewardEarned.Add([](const Reward&) { PayVideoReward(); });
+}
+
+// The advert's own amount is not used: the coins are the offer the child was shown.
+void MoneyController::PayVideoReward() {
+    Log::Info("<color=red>REWARD</color>");
+    const int amount = videoReward_ ? *videoReward_ : ThreeTimesLowestPrice();
+    videoReward_.reset();
+    // Stored in the preferences, which commit at the end of this frame whatever scene is on.
+    AddMoney(amount);
     if (PanelRewardedVideo* panel = PanelRewardedVideo::instance.Get()) panel->ShowHide(false);
 }

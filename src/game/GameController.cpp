@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "audio/AudioController.h"
+#include "character/Looks.h"
+#include "character/SurpriseOutfit.h"
 #include "draggame/DragGame.h"
 #include "economy/Chargeable.h"
 #include "economy/Superchance.h"
 #include "game/PanelType.h"
 #include "game/ProgressController.h"
+#include "game/UndoHistory.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/Prefs.h"
@@ -19,6 +22,7 @@
 #include "services/ManagerGoogle.h"
 #include "toolkit/Extensions.h"
 #include "toolkit/SaturateToInt.h"
+#include "toolkit/TransformExtender.h"
 #include "ui/ButtonDecTypeSelect.h"
 #include "ui/ButtonNextLevel.h"
 #include "ui/PanelAlignController.h"
@@ -78,7 +82,15 @@ void GameController::OnDisable() {
     ButtonNextLevel::OnNext.Remove(this, &GameController::ButtonNextLevel_OnNext);
 }
 
-void GameController::OnStart() { StartGame(); }
+void GameController::OnStart() {
+    StartGame();
+    // The outfit of the last visit comes back as it was left, so the next drop adds to it. A
+    // locked item in the file (its flag deleted since) stays in its strip.
+    if (character) character->Restore([](DecorItem& item) { return !Unbought(item.dgc.Get()); });
+    if (UndoHistory* undo = UndoHistory::instance.Get(); undo && character) undo->Begin(*character);
+}
+
+void GameController::OnQuit() { SaveUnfinishedSnaps(); }
 
 void GameController::StartGame() {
     if (ProgressController* progress = ProgressController::instance.Get()) progress->SetTimer(kLevelSeconds);
@@ -141,9 +153,15 @@ bool GameController::OverrideDragGame(const std::vector<DragParams>& _listDragPa
 
 // ---------------------------------------------------------------- drag engine handlers
 
-void GameController::DragGame_OnDragStartedOnePar(DragGame_Child*) {
+void GameController::DragGame_OnDragStartedOnePar(DragGame_Child* item) {
     PlayFx("drag_Start");
     Log::Info("<color=black>Message</color>", this);
+    if (!item) return;
+    // The purchase attempt has run (the item's price listens first). Still unbought, the item
+    // fits no slot, so its drop sends it home: nothing worn is taken off or replaced, no "wear"
+    // plays and the outfit file stays as it was. Bought since its last drag: its slots are back.
+    if (Unbought(item)) item->SetTargetParents({});
+    else if (item->list_TargetParents.empty()) SetDragGame();
 }
 
 void GameController::DragGame_Parent_OnHoldedChildChanged(DragGame_Parent*, DragGame_Child* oldItem, DragGame_Child*) {
@@ -154,9 +172,11 @@ void GameController::DragGame_Parent_OnHoldedChildChanged(DragGame_Parent*, Drag
 }
 
 void GameController::DragGame_OnDropCorrect(DragGame_Child* item, DragGame_Parent*) {
-    PlayFx("wear");
     const auto isItem = [item](const Ref<DragGame_Child>& r) { return r.Get() == item; };
     if (item && std::none_of(snapping_.begin(), snapping_.end(), isItem)) snapping_.emplace_back(item);
+    // Only a bought item is put on: no chime and no slot exclusion for a locked one.
+    if (Unbought(item)) return;
+    PlayFx("wear");
     DecorItem* decor = Extensions::DecItem(item);
     if (!decor || !character) return;
     switch (decor->curDecType) {
@@ -194,6 +214,88 @@ void GameController::SaveUnfinishedSnaps() {
     }
     snapping_.clear();
     if (any && character) character->Save();
+}
+
+// ---------------------------------------------------------------- surprise outfit
+
+void GameController::DressSurprise() {
+    if (!character || Snapping()) return;
+    // A slot whose strip is still locked is not the child's yet, nor are its items.
+    std::vector<DecType> lockedSlots;
+    for (const ButtonDecTypeSelect* opener : FindObjectsOfType<ButtonDecTypeSelect>())
+        if (const Chargeable* price = Extensions::Chargeable(opener); price && !price->IsPurchased())
+            lockedSlots.push_back(opener->curDecType);
+    std::vector<OutfitCandidate> owned;
+    for (const Ref<DecorItem>& r : list_allItems) {
+        DecorItem* item = r.Get();
+        if (!item || item->isThisParentDragObj || !item->dgc || Unbought(item->dgc.Get()) ||
+            std::find(lockedSlots.begin(), lockedSlots.end(), item->curDecType) != lockedSlots.end())
+            continue;
+        owned.push_back({item->sceneObject().name, item->curDecType});
+    }
+    const std::vector<std::string> names = ChooseSurpriseOutfit(owned);
+    if (names.empty()) return;
+    FinishFlyIn();
+    // Where the items to put on are now (in their strips), to fly them in from there, in the
+    // outfit's order.
+    std::vector<Vector3> from;
+    for (const std::string& name : names) {
+        const auto it = std::find_if(list_allItems.begin(), list_allItems.end(), [&name](const Ref<DecorItem>& r) {
+            return r && !r->isThisParentDragObj && r->sceneObject().name == name;
+        });
+        DecorItem* item = it == list_allItems.end() ? nullptr : it->Get();
+        if (!item || std::any_of(character->list_decorItem.begin(), character->list_decorItem.end(),
+                                 [item](const Ref<DecorItem>& w) { return w.Get() == item; }))
+            continue;
+        flying_.push_back({item, {}});
+        from.push_back(item->transform().position());
+    }
+    PlayFx("wear");
+    character->Dress(names);
+    flyIn_ = StartRoutine(IeFlyIn(std::move(from)));
+}
+
+// Each item is on its slot already (worn and saved); it is shown gliding there from its strip, the
+// next one setting off a moment later.
+Routine GameController::IeFlyIn(std::vector<Vector3> from) {
+    constexpr float kStagger = 0.15f;
+    constexpr float kSpeed = 6;
+    // Back where they came from, each waiting its turn there.
+    for (std::size_t i = 0; i < flying_.size(); ++i) {
+        DecorItem* item = flying_[i].item.Get();
+        if (!item) continue;
+        flying_[i].to = item->transform().position();
+        item->transform().SetPosition({from[i].x, from[i].y, flying_[i].to.z});
+    }
+    for (std::size_t i = 0; i < flying_.size(); ++i) {
+        if (i > 0) co_await Seconds{kStagger};
+        if (DecorItem* item = flying_[i].item.Get()) TransformExtender::MoveTo(&item->transform(), flying_[i].to, kSpeed);
+    }
+    // Long enough for the last glide to arrive; an undo or another dice sooner finishes it at once.
+    co_await Seconds{1.5f};
+    flying_.clear();
+}
+
+void GameController::FinishFlyIn() {
+    flyIn_.Stop();
+    for (const FlyingItem& f : flying_) {
+        DecorItem* item = f.item.Get();
+        if (!item) continue;
+        if (TransformItem* mover = item->GetComponent<TransformItem>()) mover->StopMover();
+        item->transform().SetPosition(f.to);
+    }
+    flying_.clear();
+}
+
+// ---------------------------------------------------------------- wardrobe of looks
+
+void GameController::SwitchLook(int look) {
+    if (!character || Snapping()) return;
+    FinishFlyIn();
+    if (!Looks::Switch(*character, look)) return;
+    PlayFx("wear");
+    if (UndoHistory* undo = UndoHistory::instance.Get()) undo->Begin(*character);
+    OnLookChanged.Invoke(look);
 }
 
 // ---------------------------------------------------------------- level end and next level

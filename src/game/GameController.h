@@ -1,8 +1,8 @@
 // GameController: runs a level of a game scene. Starts the level (timer, state, drag engine,
-// panels), configures the drag engine so that every item fits only the character's slots of its
-// own kind, answers the engine's events with sounds, slot exclusion, sending back locked items
-// and saving the outfit, ends the level when the timer runs out and starts the next one. Presses
-// during a level also reach the bonus target.
+// panels) and puts the saved outfit back on the character, configures the drag engine so that
+// every item fits only the character's slots of its own kind (a locked item, none), answers the
+// engine's events with sounds, slot exclusion and saving the outfit, ends the level when the
+// timer runs out and starts the next one. Presses during a level also reach the bonus target.
 #pragma once
 
 #include <string>
@@ -14,6 +14,8 @@
 #include "game/GameState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/event/Event.h"
+#include "platform/routine/Routine.h"
 
 class ButtonBase;
 namespace Quorvin {
@@ -37,6 +39,8 @@ public:
     };
 
     static inline dressup::Ref<GameController> instance;
+    // The look chosen on a hanger (1..3), once it is on.
+    static inline dressup::Event<int> OnLookChanged;
     static inline GameState currentGameState = GameState::GameGoing;
     // The keyboard test keys A and Z answer only with the developer option (--dev) on.
     static inline bool useDeveloperKeys = false;
@@ -63,6 +67,25 @@ public:
     void OnDisable() override;
     void OnStart() override;
     void OnFrame() override;
+    // A quit saves what the pending snaps would have saved, as leaving the scene does.
+    void OnQuit() override;
+
+    // Saves the outfit as the drops still snapping will leave it (unbought ones left out). Run as
+    // the scene goes, at quit and before a browser page closes; a later arrival saves again.
+    void SaveUnfinishedSnaps();
+    // Drops still gliding onto their slots.
+    bool Snapping() const { return !snapping_.empty(); }
+
+    // The dice: a random outfit of owned items, one per slot (a dress, or a top and trousers),
+    // worn and saved at once as one change; the items newly put on fly in from their strips one
+    // after another. Nothing happens while a drop is still snapping.
+    void DressSurprise();
+    // Puts the items of a surprise outfit still flying in onto their slots at once (before an undo
+    // sends them elsewhere, so no glide pulls them back).
+    void FinishFlyIn();
+    // A hanger: keeps the look worn and puts on `look` (1..3); the visit's undo starts afresh with
+    // it. Nothing happens while a drop is still snapping.
+    void SwitchLook(int look);
 
     // Configures the drag engine from the entries; false (after an error line) when the first
     // entry holds no item, and the caller stops too.
@@ -80,7 +103,15 @@ private:
     void DragGame_OnDragStartedOnePar(Quorvin::DragGame_Child* item);
     void ProgressController_OnTimeEnded();
     void ButtonNextLevel_OnNext();
-    void SaveUnfinishedSnaps();
+
+    dressup::Routine IeFlyIn(std::vector<dressup::Vector3> from);
+
+    struct FlyingItem {
+        dressup::Ref<DecorItem> item;
+        dressup::Vector3 to;
+    };
+    std::vector<FlyingItem> flying_;
+    dressup::RoutineHandle flyIn_;
 
     // Items dropped on their slot whose snap has not arrived yet (the outfit is saved on arrival).
     std::vector<dressup::Ref<Quorvin::DragGame_Child>> snapping_;

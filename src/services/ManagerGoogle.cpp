@@ -108,6 +108,9 @@ void ManagerGoogle::HandleRewardBasedVideoRewarded(const Reward& reward) {
     std::ostringstream amount;
     amount << reward.amount;
     Log::Info("HandleRewardBasedVideoRewarded event received for " + amount.str() + " " + reward.type);
+    // Delivered from here, not by a scene's own subscription: the child may have left the scene
+    // that offered the video while it played.
+    OnRewardEarned.Invoke(reward);
 }
 
 void ManagerGoogle::HandleRewardBasedVideoClosed() { Log::Info("HandleRewardBasedVideoClosed event received"); }

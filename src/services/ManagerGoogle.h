@@ -1,7 +1,8 @@
 // ManagerGoogle: the game's one link to the advertising SDK. It starts the SDK, keeps a banner
 // at the bottom for the whole run, shows an interstitial when asked and loads and shows
-// rewarded videos. The coins of a video are granted by the wallet, which listens to
-// rewardBasedVideo itself; the handlers here only write log lines.
+// rewarded videos. It lives for the whole run, so it is the one that hands a watched video's
+// reward on (OnRewardEarned) to the wallet's payment, whatever scene is on by then; its other
+// handlers only write log lines.
 //
 // Cadence: an ad is requested at start-up; a Show call shows it when it has loaded, otherwise
 // it requests one and shows nothing, so nothing is ever shown half-loaded and there is no retry
@@ -20,6 +21,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "platform/event/Event.h"
 #include "platform/routine/Routine.h"
 #include "platform/services/Ads.h"
 
@@ -48,6 +50,8 @@ public:
 
     static inline dressup::Ref<ManagerGoogle> instance;
     static inline ContentFlags contentFlags;
+    // A watched video's reward, after its log lines; raised once per reward the SDK reports.
+    static inline dressup::Event<const dressup::Reward&> OnRewardEarned;
 
     // The SDK's one rewarded-video object (it outlives scenes and this manager).
     dressup::RewardBasedVideo* rewardBasedVideo = nullptr;
@@ -103,5 +107,6 @@ private:
     static inline dressup::ResetHook resetClassState_{[] {
         instance = nullptr;
         contentFlags = ContentFlags{};
+        OnRewardEarned.Clear();
     }};
 };

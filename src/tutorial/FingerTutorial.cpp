@@ -11,15 +11,7 @@
 
 using namespace dressup;
 
-void FingerTutorial::ForgetEarlierRun() {
-    if (stateEngine_ == Engine::Get().instanceId()) return;
-    stateEngine_ = Engine::Get().instanceId();
-    src_fingerTutorialObj = nullptr;
-    list_fingerTutorialObjs.clear();
-}
-
 void FingerTutorial::CreateAtStartup() {
-    ForgetEarlierRun();
     src_fingerTutorialObj = Resources::Load<Template>(kFingerPath);
     if (!src_fingerTutorialObj)
         Log::Error(std::string("FingerTutorial: the finger template ") + kFingerPath + " could not be loaded; no hint is shown");
@@ -44,7 +36,6 @@ void FingerTutorial::FingerTutorialObj_OnFinishedPlaying(FingerTutorialObj* hint
 
 template <class T>
 FingerTutorialObj* FingerTutorial::MakeHint() {
-    ForgetEarlierRun();
     if (!src_fingerTutorialObj) {
         Log::Error("FingerTutorial: no finger template, so no hint is shown");
         return nullptr;
@@ -71,7 +62,6 @@ FingerTutorialObj* FingerTutorial::PlayTap(Transform* startPos) {
 }
 
 void FingerTutorial::StopAll() {
-    ForgetEarlierRun();
     const std::vector<Ref<FingerTutorialObj>> hints = list_fingerTutorialObjs;
     for (const Ref<FingerTutorialObj>& hint : hints) {
         if (!hint || hint->isDestroying()) continue;

@@ -3,10 +3,10 @@
 // scene loads; the hints themselves live in the scene that shows them.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "tutorial/FingerTutorialObj.h"
@@ -24,8 +24,7 @@ public:
     // The live hints.
     static inline std::vector<dressup::Ref<FingerTutorialObj>> list_fingerTutorialObjs;
 
-    // Dumps only: the class-level template and live hints. stateEngine_ is left out: it only
-    // tells a fresh engine from the one the list was made in.
+    // Dumps only: the class-level template and live hints.
     template <class V> void State(V& v) {
         v("src_fingerTutorialObj", src_fingerTutorialObj);
         v("list_fingerTutorialObjs", list_fingerTutorialObjs);
@@ -48,6 +47,8 @@ private:
     template <class T> static FingerTutorialObj* MakeHint();
     void FingerTutorialObj_OnFinishedPlaying(FingerTutorialObj* fingerTutorialObj);
     // The template and list belong to the run that loaded them.
-    static void ForgetEarlierRun();
-    static inline std::uint64_t stateEngine_ = 0;
+    static inline dressup::ResetHook resetClassState_{[] {
+        src_fingerTutorialObj = nullptr;
+        list_fingerTutorialObjs.clear();
+    }};
 };

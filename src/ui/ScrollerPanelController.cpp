@@ -70,19 +70,12 @@ void ScrollerPanelController::Freeze(bool frozen) {
         if (s) s->SetEnabled(!frozen);
 }
 
-bool ScrollerPanelController::IsPointerOverUI() {
-    static std::vector<RaycastResult> results;  // main thread only; spares an allocation per swipe
-    const Vector3 p = Input::mousePosition();
-    EventSystem::RaycastAll({p.x, p.y}, results);
-    return !results.empty();
-}
-
 void ScrollerPanelController::HandToDragGame() {
     if (Quorvin::DragGame* game = Quorvin::DragGame::instance.Get()) game->ManualMouseDown();
 }
 
 void ScrollerPanelController::CrossOrAlong(bool acrossIfHorizontal, const char* logLine) {
-    if (!IsPointerOverUI()) return;
+    if (!EventSystem::IsPointerOverGameObject()) return;
     const bool across = acrossIfHorizontal == (currentScrollType == ScrollType::horizontal);
     if (!across) {
         Freeze(false);
@@ -111,7 +104,7 @@ void ScrollerPanelController::Swipe_OnMouseClickUp(Vector3) {
     const bool touchOverUi = Input::touchCount() > 0 && EventSystem::IsPointerOverGameObject(Input::GetTouch(0).fingerId);
     Log::Info(std::string("Swipe_OnMouseClick--> ") + (touchOverUi ? "True" : "False"), this);
     Quorvin::DragGame* game = Quorvin::DragGame::instance.Get();
-    if (IsPointerOverUI() && game && game->isEasy) {
+    if (EventSystem::IsPointerOverGameObject() && game && game->isEasy) {
         Log::Info("___Swipe_OnSwipeDown -> DragGame.instance.ManualMouseDown", this);
         game->ManualMouseDown();
     }

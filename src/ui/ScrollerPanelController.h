@@ -33,7 +33,6 @@ public:
 
 private:
     void Freeze(bool frozen);
-    static bool IsPointerOverUI();
     void HandToDragGame();
     void Swipe_OnSwipeUp();
     void Swipe_OnSwipeDown();

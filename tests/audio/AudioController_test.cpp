@@ -73,8 +73,7 @@ TEST_F(AudioControllerTest, UnknownNameLogsAndItsChainDoesNothing) {
 TEST_F(AudioControllerTest, SoundThatDoesNotLoopIsRemovedOneClipLengthAfterStartAtAnyTimeScale) {
     for (const float scale : {1.0f, 0.5f, 2.0f}) {
         SCOPED_TRACE("time scale " + std::to_string(scale));
-        TearDown();
-        SetUp();
+        FreshEngine();
         engine().SetTimeScale(scale);
         Run(3);  // Start later than Play, so the length counts from Start
         AudioHandlerRef h = AudioController::Play("btn_1");
@@ -177,8 +176,7 @@ TEST_F(AudioControllerTest, ReleaseByGroupAndAll) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
+        FreshEngine();
         AudioController::Play("music_Fantasyland").Group(StreamGroup::MUSIC).Loop(true).Start();
         AudioController::Play("wear").Loop(true).Start();
         AudioController::Play("btn_1");  // made, never started

@@ -43,18 +43,10 @@ protected:
         EngineTest::SetUp();
         RegisterPlatformTypes();
         InstallPlatform();
-        AudioController::ResetClassState();
-        Resources::Clear();
         assets_ = tempDir() / "assets";
         std::filesystem::create_directories(assets_ / "Resources" / kVoiced);
         std::filesystem::create_directories(assets_ / "Resources" / kEffects);
         Resources::SetAssetsFolder(assets_.string());
-    }
-    void TearDown() override {
-        Engine::Reset();  // sounds go before the clips they point at
-        AudioController::ResetClassState();
-        Resources::Clear();
-        EngineTest::TearDown();
     }
     void WriteClip(const std::string& folder, const std::string& name, double seconds) {
         std::ofstream f(assets_ / "Resources" / folder / (name + ".wav"), std::ios::binary);

@@ -11,6 +11,8 @@ namespace dressup {
 namespace {
 
 const char* const kTracks[] = {"music_Fantasyland", "music_Rainbow_Forest", "music_Summer_Shower"};
+// A seed whose first pick is not music_Rainbow_Forest.
+constexpr std::uint32_t kFirstPickMisses = 7;
 
 class MusicControllerTest : public test::SoundTestBase {
 protected:
@@ -103,16 +105,20 @@ TEST_F(MusicControllerTest, OtherSoundsDoNotHoldBackTheNextTrack) {
 
 TEST_F(MusicControllerTest, MissingTracksAreRetriedWithAnotherNameEveryFrame) {
     WriteClip(kEffects, "music_Rainbow_Forest", 5.0);
+    Random::Seed(kFirstPickMisses);
     StartMusic();
     Run(30);
     ASSERT_EQ(MusicSounds().size(), 1u);
     EXPECT_EQ(MusicSounds()[0]->aus->clip->name, "music_Rainbow_Forest");
     EXPECT_EQ(Music().last, "music_Rainbow_Forest");
+    int misses = 0;
     for (const LogLine& line : Log::History())
         if (line.text.rfind("ЗВУК НЕ НАЙДЕН ", 0) == 0) {
+            ++misses;
             EXPECT_TRUE(line.text == "ЗВУК НЕ НАЙДЕН music_Fantasyland" || line.text == "ЗВУК НЕ НАЙДЕН music_Summer_Shower")
                 << line.text;
         }
+    EXPECT_GE(misses, 1) << "the first pick found its track: nothing was retried";
 }
 
 // In the browser the tracks arrive after the first frame: until then there is no music and no

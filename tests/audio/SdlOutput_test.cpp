@@ -54,15 +54,7 @@ class SdlOutputTest : public test::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        AudioController::ResetClassState();
-        Resources::Clear();
         Resources::SetAssetsFolder(DRESSUP_ASSETS_DIR);
-    }
-    void TearDown() override {
-        Engine::Reset();
-        AudioController::ResetClassState();
-        Resources::Clear();
-        UiTest::TearDown();
     }
     // Frames stepped at the pace of the wall clock, as the window runs them.
     void RunFor(double seconds) {

@@ -16,16 +16,11 @@ class StartupTest : public test::SoundTestBase {
 protected:
     void SetUp() override {
         SoundTestBase::SetUp();
-        SceneManager::ResetForTests();
         std::filesystem::create_directories(assets_ / "scenes");
         std::ofstream(assets_ / "scenes" / "First.json") << R"({ "objects": [ { "name": "SceneThing" } ] })";
         for (const char* t : {"music_Fantasyland", "music_Rainbow_Forest", "music_Summer_Shower"})
             WriteClip(kEffects, t, 1.0);
         SceneManager::ReadBuildList();
-    }
-    void TearDown() override {
-        SceneManager::ResetForTests();
-        SoundTestBase::TearDown();
     }
     static int IndexOf(const std::string& name) {
         const auto& all = Engine::Get().allObjects();

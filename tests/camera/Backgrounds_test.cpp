@@ -7,6 +7,9 @@
 #include "camera/BackgroundItem.h"
 #include "camera/CameraController.h"
 #include "draggame/DragTestSupport.h"
+#include "platform/core/Log.h"
+#include "platform/data/Prefs.h"
+#include "platform/scene/SceneManager.h"
 #include "toolkit/TransformItem.h"
 #include "ui/ButtonBackground.h"
 
@@ -120,6 +123,53 @@ TEST_F(BackgroundsTest, AnotherBackgroundFadesInOverTheOldOneAndTheCameraHeadsHo
     Run(30);
     EXPECT_NEAR(Alpha(*bg1), 0.6f, 0.03f);
     EXPECT_NEAR(Alpha(*bg2), 0.5f, 0.03f);
+}
+
+// Each game scene keeps its own: the next visit starts on the background chosen last.
+TEST_F(BackgroundsTest, TheChosenBackgroundIsShownAgainOnTheNextVisitOfThatSceneOnly) {
+    engine().ReplaceActiveScene("Game_Character1");
+    struct Visit {
+        const char* scene;
+        const char* choose;  // then, or none
+        const char* shown;   // at the start of the visit
+    };
+    const Visit visits[] = {
+        {"Game_Character1", "BG_2", "BG_1"},
+        {"Game_Character1", "BG_3", "BG_2"},
+        {"Game_Character2", nullptr, "BG_1"},
+        {"Game_Character1", nullptr, "BG_3"},
+    };
+    for (const Visit& v : visits) {
+        SCOPED_TRACE(std::string(v.scene) + " showing " + v.shown);
+        engine().ReplaceActiveScene(v.scene);
+        SceneObject& camObj = engine().CreateObject("Main Camera");
+        camObj.AddComponent<Camera>();
+        camObj.AddComponent<CameraController>();
+        SceneObject& root = engine().CreateObject("Backgrounds");
+        BackgroundItem* made[] = {&MakeBackground(root, "BG_1", {-1, 1, -1, 1}, {4, 5}, true),
+                                  &MakeBackground(root, "BG_2", {-1, 1, -1, 1}, {4, 5}, false),
+                                  &MakeBackground(root, "BG_3", {-1, 1, -1, 1}, {4, 5}, false)};
+        BackgroundController& c = root.AddComponent<BackgroundController>();
+        c.curBackgroundItem = made[0];
+        Run(1);
+        ASSERT_TRUE(c.curBackgroundItem);
+        EXPECT_EQ(c.curBackgroundItem->name(), v.shown);
+        for (BackgroundItem* b : made) EXPECT_EQ(b->sceneObject().activeSelf(), b->name() == v.shown) << b->name();
+        if (!v.choose) continue;
+        for (BackgroundItem* b : made)
+            if (b->name() == v.choose) ButtonBackground::OnBGSelect.Invoke(b);
+        EXPECT_EQ(Prefs::GetString(BackgroundController::SavedKey(v.scene)), v.choose);
+        Run(1);
+    }
+    EXPECT_FALSE(Prefs::HasKey(BackgroundController::SavedKey("Game_Character2")));
+}
+
+TEST_F(BackgroundsTest, ASavedBackgroundTheSceneLacksLeavesTheScenesOwnWithOneLine) {
+    Prefs::SetString(BackgroundController::SavedKey(SceneManager::ActiveSceneName()), "BG_9");
+    Run(1);
+    EXPECT_EQ(backgrounds->curBackgroundItem.Get(), bg1);
+    EXPECT_TRUE(bg1->sceneObject().activeSelf());
+    EXPECT_EQ(Log::Count(LogLevel::Error, "the saved background \"BG_9\""), 1);
 }
 
 TEST_F(BackgroundsTest, RandomPointsAndSpeedsStayInTheirRanges) {

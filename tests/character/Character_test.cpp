@@ -170,7 +170,7 @@ TEST_F(CharacterTest, RemoveBySlotSendsOnlyTheFirstOfThatSlotHome) {
     EXPECT_THAT(Worn(), ElementsAre("Body_1", "Hair_2"));
 }
 
-TEST_F(CharacterTest, RemoveAllSendsEveryItemHomeAndEmptiesTheList) {
+TEST_F(CharacterTest, RemoveAllSendsEveryItemHomeEmptiesTheListAndSavesTheEmptyOutfit) {
     character->RemoveAllItems();  // empty: nothing
     EXPECT_THAT(Worn(), IsEmpty());
     DragGame_Parent& slot = Slot(DecType::Face, {3, 1});
@@ -183,9 +183,13 @@ TEST_F(CharacterTest, RemoveAllSendsEveryItemHomeAndEmptiesTheList) {
     DropOn(a, slot);
     DropOn(b, slot2);
     ASSERT_EQ(Worn().size(), 2u);
+    character->Save();
+    ASSERT_THAT(SavedNames(OutfitFile()), ElementsAre("Face_1", "Foot_1"));
     recorder->Clear();
     character->RemoveAllItems();
     EXPECT_THAT(Worn(), IsEmpty());
+    // At once, not with the next drop: the map reads the file.
+    EXPECT_THAT(SavedNames(OutfitFile()), IsEmpty());
     Run(120);
     EXPECT_THAT(recorder->Of("OnDropWrongAndMoveBackCompleted"),
                 ElementsAre("OnDropWrongAndMoveBackCompleted(Face_1)", "OnDropWrongAndMoveBackCompleted(Foot_1)"));

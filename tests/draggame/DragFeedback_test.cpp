@@ -171,8 +171,7 @@ private:
 TEST_F(DragTest, DraggedItemStaysUnderThePointerWhileTheCameraMovesAndZooms) {
     for (bool afterUpdates : {true, false}) {
         SCOPED_TRACE(afterUpdates ? "camera moves after the updates" : "camera moves before the drag step");
-        TearDown();
-        SetUp();
+        FreshEngine();
         DragGame_Child& dress = MakeItem("Dress", {-1, 0});
         Configure();
         const Vector2 pointer = ScreenOf({-1, 0});

@@ -61,8 +61,7 @@ TEST_F(ItemTest, DragRaisesOrdersAndACorrectDropLiesAboveTheTargetsTopSprite) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        FreshEngine();
         DragGame_Child& dress = MakeLayeredItem("Dress", {-3, 0}, {9, 5, 6});
         dress.useDragParentOrder = c.useDragParentOrder;
         DragGame_Parent& slot = MakeTarget("Slot_Dress", {3, 0}, 3);
@@ -111,8 +110,7 @@ TEST_F(ItemTest, WrongDropPutsSpritesOnTheUiLayerAndRestoresOrders) {
     const Case cases[] = {{"no layer switching: stays on UI", false, "UI"}, {"with switching: recorded layer", true, "Items"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        FreshEngine();
         DragGame_Child& dress = MakeLayeredItem("Dress", {-3, 0}, {5, 6});
         for (SpriteRenderer* sr : dress.GetComponentsInChildren<SpriteRenderer>(true)) sr->sortingLayerName = "Items";
         dress.isNeedChangeSortingLayerNAME = c.switchLayers;
@@ -257,8 +255,7 @@ TEST_F(ItemTest, SizeFollowsTheStateAndTheTargetsRecordedScale) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        FreshEngine();
         DragGame_Child& dress = MakeItem("Dress", {-3, 0});
         dress.size_Drag = c.sizeDrag;
         dress.useDragParentSize = c.useParentSize;
@@ -307,8 +304,7 @@ TEST_F(ItemTest, PulseHintSwingsByATenthAndPausesWhileDragged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        FreshEngine();
         DragGame_Child& item = MakeItem("Item", {-3, 0});
         item.curDragChildType = c.type;
         Configure();

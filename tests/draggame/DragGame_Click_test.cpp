@@ -50,8 +50,7 @@ TEST_F(ClickTest, SingleClickWithoutAFreeRightTargetReportsNoParent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        FreshEngine();
         DragGame_Child& hat = MakeItem("Hat", {-3, 0});
         DragGame_Parent& slot = MakeTarget("Slot", {3, 0});
         slot.isParentTaken = c.targetTaken;
@@ -115,8 +114,7 @@ TEST_F(ClickTest, TwoStepClickSelectsThenPlacesAndTheSelectionLastsThreeSeconds)
 TEST_F(ClickTest, SelectionOfAMultipleUseItemEndsAtTheNextFrameAndListedItemsStaySelected) {
     for (bool listed : {false, true}) {
         SCOPED_TRACE(listed ? "in list_DisallowCancelHit" : "multiple use");
-        TearDown();
-        SetUp();
+        FreshEngine();
         DragGame_Child& hat = MakeItem("Hat", {-3, 0});
         hat.curDragChildType = ClickChildType::twoPointClick;
         hat.isMultipleUse = !listed;

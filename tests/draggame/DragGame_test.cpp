@@ -119,8 +119,7 @@ TEST_F(DragTest, PressGuardIgnoresAttemptsWithinAFifthOfASecond) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        FreshEngine();
         DragGame_Child& dress = MakeItem("Dress", {-3, 0});
         Configure();
         PointAt({0, 3});
@@ -150,8 +149,7 @@ TEST_F(DragTest, OverlappingItemsTheTopmostDrawnPassingTheFiltersIsTaken) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        FreshEngine();
         MakeItem("Bottom", {0, 0}, 1);
         DragGame_Child& top = MakeItem("Top", {0.2f, 0}, 7);
         top.isItemOnPanel = c.topOnPanel;
@@ -193,8 +191,7 @@ TEST_F(DragTest, AnItemDrawnByAChildSpriteRanksByThatSprite) {
 TEST_F(DragTest, PressAndReleaseInOneFrameIsANormalRelease) {
     for (bool sameFrame : {true, false}) {
         SCOPED_TRACE(sameFrame ? "a tap within one frame" : "down and up between two samples");
-        TearDown();
-        SetUp();
+        FreshEngine();
         DragGame_Child& dress = MakeItem("Dress", {2, 0}, 3);
         DragGame_Parent& slot = MakeTarget("Slot_Dress", {2, 0}, 0);
         Configure();
@@ -380,8 +377,7 @@ TEST_F(DragTest, GameFinishesOnTheFrameAfterTheLastDropAndTheSnapStillArrives) {
 TEST_F(DragTest, SnapSpeedScalesTheMotionAndDestroyedItemEndsSilently) {
     float distanceAfter[2];
     for (int k = 0; k < 2; ++k) {
-        TearDown();
-        SetUp();
+        FreshEngine();
         DragGame_Child& dress = MakeItem("Dress", {-3, 0});
         dress.speedMoveToCorrectPlace = k == 0 ? 1.0f : 2.0f;
         MakeTarget("Slot_Dress", {3, 0}, 0, {14, 4});
@@ -444,8 +440,7 @@ TEST_F(DragTest, DebugStartMakesItemsAndTargetsOfThePairs) {
 TEST_F(DragTest, SendingAPlacedItemBackClearsTheTargetButNotItsTakenFlag) {
     for (bool immediateState : {false, true}) {
         SCOPED_TRACE(immediateState ? "ReturnBackChildElement" : "SimulateDropWrongAndMoveBack");
-        TearDown();
-        SetUp();
+        FreshEngine();
         DragGame_Child& dress = MakeItem("Dress", {-3, 0});
         DragGame_Parent& slot = MakeTarget("Slot_Dress", {3, 0});
         Configure();

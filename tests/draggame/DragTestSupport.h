@@ -109,7 +109,6 @@ protected:
         Resources::SetAssetsFolder(DRESSUP_ASSETS_DIR);
         RegisterPlatformTypes();
         RegisterGameTypes();
-        EnsureInputSampling();
         InstallPlatform();
         Screen::SetSize(1280, 720);
         SceneObject& camObj = engine().CreateObject("Main Camera");
@@ -119,21 +118,6 @@ protected:
         SceneObject& gameObj = engine().CreateObject("DragGame");
         game = &gameObj.AddComponent<DragGame>();
         recorder = &engine().CreateObject("Recorder").AddComponent<ChannelRecorder>();
-    }
-    void TearDown() override {
-        InputBackend::Reset();
-        EngineTest::TearDown();
-    }
-
-    // A fresh engine can reuse the old one's address and miss its input step: probe and add it.
-    void EnsureInputSampling() {
-        InputBackend::Install();
-        InputBackend::SetPointerDown(true);
-        Run(1);
-        const bool sampled = Input::GetMouseButton(0);
-        InputBackend::Reset();
-        if (!sampled) engine().AddFrameHook(FramePhase::Input, [] { InputBackend::Sample(); });
-        Run(1);
     }
 
     // An item: a box collider (1 × 1) and a sprite renderer of that order on its own object.

@@ -14,7 +14,10 @@
 #include "ui/ButtonColor.h"
 #include "ui/ButtonDraw.h"
 #include "ui/ButtonDrawCancel.h"
+#include "ui/ButtonBase.h"
 #include "ui/ButtonDrawOK.h"
+#include "ui/ButtonShowBackgrounds.h"
+#include "ui/ButtonTrash.h"
 
 using namespace dressup;
 using namespace dressup::test;
@@ -126,26 +129,26 @@ TEST_F(DrawingTest, TheDrawingButtonShowsTheColourableImageAndThePencilsLowered)
     EXPECT_EQ(dress->drawableItemParams.color, kBlue);
 }
 
-TEST_F(DrawingTest, OkStoresTheColourReachedSoFarAndTheItemWearsItAgainWhenMadeAnew) {
+TEST_F(DrawingTest, OkStoresTheChosenColourWhileTheImageStillGlidesAndTheItemWearsItAgainWhenMadeAnew) {
     Wear(*dress);
     StartScene();
     ClickScreen(kDrawAt);
     ClickScreen(kBlueAt);
     Run(20);
+    const float shownAtOk = Editable(*dress).color.r;
     ClickScreen(kOkAt);
     EXPECT_TRUE(Shown(*menuItems));
     EXPECT_FALSE(Shown(*colors));
     ASSERT_TRUE(Files::FileExists(FileOf("BodyDress_1")));
     const auto stored = JsonData::LoadFile<DrawableItemParams>(FileOf("BodyDress_1"));
     EXPECT_EQ(stored.activeObjName, "ImgEditable");
-    // Still on its way to blue: between white and blue, where the image was at the press.
-    EXPECT_LT(stored.color.r, 1);
-    EXPECT_GT(stored.color.r, kBlue.r + 0.05f);
-    EXPECT_LT(std::fabs(stored.color.r - Editable(*dress).color.r), 0.03f);
-    // The fade stops at the stored colour: the screen shows what the next visit will.
-    Run(120);
-    EXPECT_NEAR(Editable(*dress).color.r, stored.color.r, 1e-3f);
-    EXPECT_NEAR(Editable(*dress).color.g, stored.color.g, 1e-3f);
+    // The image was still on its way from white at the press; the file has the pencil's colour.
+    EXPECT_GT(shownAtOk, kBlue.r + 0.05f);
+    EXPECT_EQ(stored.color, kBlue);
+    // The glide goes on to it: the screen ends showing what the next visit will.
+    Run(600);
+    EXPECT_NEAR(Editable(*dress).color.r, kBlue.r, 1e-3f);
+    EXPECT_NEAR(Editable(*dress).color.b, kBlue.b, 1e-3f);
 
     // Entering the scene again: the same item made anew puts the stored look on.
     Destroy(dress->sceneObject());
@@ -154,11 +157,141 @@ TEST_F(DrawingTest, OkStoresTheColourReachedSoFarAndTheItemWearsItAgainWhenMadeA
     Run(1);
     EXPECT_TRUE(Active(again, "ImgEditable"));
     EXPECT_FALSE(Active(again, "Img"));
-    EXPECT_EQ(again.drawableItemParams.color, stored.color);
+    EXPECT_EQ(again.drawableItemParams.color, kBlue);
     Run(600);
-    EXPECT_NEAR(Editable(again).color.r, stored.color.r, 1e-3f);
-    EXPECT_NEAR(Editable(again).color.g, stored.color.g, 1e-3f);
-    EXPECT_NEAR(Editable(again).color.b, stored.color.b, 1e-3f);
+    EXPECT_NEAR(Editable(again).color.r, kBlue.r, 1e-3f);
+    EXPECT_NEAR(Editable(again).color.g, kBlue.g, 1e-3f);
+    EXPECT_NEAR(Editable(again).color.b, kBlue.b, 1e-3f);
+}
+
+// OK pressed soon after the item is shown, while its picture still fades in from white: the
+// stored colour is the one chosen, however often the child does it.
+TEST_F(DrawingTest, AQuickOkKeepsTheChosenColourExactly) {
+    const Color storedBlue{0.240f, 0.436f, 0.851f, 1};
+    struct Case {
+        const char* what;
+        bool stored;           // a colouring on file before the scene opens
+        ButtonColor* pencil;   // chosen before OK, or none
+        Color want;
+    };
+    const Case cases[] = {
+        {"draw, OK: the stored colour", true, nullptr, storedBlue},
+        {"draw, red, OK at once: red", true, red, kRed},
+        {"never stored, draw, OK: the image's own colour", false, nullptr, Color::White()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Files::RemoveFile(FileOf("BodyDress_1"));
+        if (c.stored) {
+            ASSERT_TRUE(JsonData::Save(FileOf("BodyDress_1"), DrawableItemParams{"ImgEditable", storedBlue}));
+        }
+        if (dress) Destroy(dress->sceneObject());
+        Run(1);
+        dress = &MakeDrawable("BodyDress_1", DecType::BodyDress, {-4, 0});
+        character->list_decorItem.clear();
+        Wear(*dress);
+        if (!GameController::instance) StartScene();
+        Run(1);
+        for (int round = 0; round < 3; ++round) {
+            ClickScreen(kDrawAt);
+            if (c.pencil) ClickScreen(c.pencil == red ? kRedAt : kBlueAt);
+            ClickScreen(kOkAt);
+            const auto file = JsonData::LoadFile<DrawableItemParams>(FileOf("BodyDress_1"));
+            EXPECT_EQ(file.activeObjName, "ImgEditable");
+            for (float got : {file.color.r - c.want.r, file.color.g - c.want.g, file.color.b - c.want.b})
+                EXPECT_LE(std::fabs(got), 1.0f / 255) << "round " << round;
+        }
+    }
+}
+
+// A top-bar button that leaves the drawing mode (here the background panel's) acts as cancel
+// first: the tried colour is not left on the item, and nothing is stored. One that leaves the
+// mode open beneath it (the camera, the coin offer) changes nothing of it.
+TEST_F(DrawingTest, ATopBarButtonThatLeavesTheDrawingModeCancelsItFirst) {
+    constexpr Vector2 kShowBackgroundsAt{300, 250}, kOtherAt{400, 250};
+    MakeButton<ButtonShowBackgrounds>("ButtonShowBackgrounds", kShowBackgroundsAt);
+    MakeButton<ButtonBase>("ButtonPhoto", kOtherAt);
+    PanelAlign& backgrounds = MakePanel("Backrounds");
+    const Color storedBlue{0.240f, 0.436f, 0.851f, 1};
+    ASSERT_TRUE(JsonData::Save(FileOf("BodyDress_1"), DrawableItemParams{"ImgEditable", storedBlue}));
+    Wear(*dress);
+    StartScene();
+    Run(600);
+    ClickScreen(kDrawAt);
+    ClickScreen(kRedAt);
+    ClickScreen(kOtherAt);
+    EXPECT_TRUE(Shown(*colors));
+    EXPECT_EQ(dress->drawableItemParams.color, kRed);
+    Run(20);
+    ClickScreen(kShowBackgroundsAt);
+    EXPECT_FALSE(Shown(*colors));
+    EXPECT_TRUE(Shown(backgrounds)) << "the button still does its own work";
+    EXPECT_EQ(dress->drawableItemParams.color, storedBlue);
+    Run(600);
+    EXPECT_NEAR(Editable(*dress).color.r, storedBlue.r, 1e-3f);
+    EXPECT_EQ(JsonData::LoadFile<DrawableItemParams>(FileOf("BodyDress_1")).color, storedBlue);
+
+    // Outside the mode the button is only itself; pencils and OK in the mode are not top-bar ones.
+    ClickScreen(kDrawAt);
+    ClickScreen(kRedAt);
+    ClickScreen(kOkAt);
+    ClickScreen(kShowBackgroundsAt);
+    EXPECT_EQ(dress->drawableItemParams.color, kRed);
+    EXPECT_EQ(JsonData::LoadFile<DrawableItemParams>(FileOf("BodyDress_1")).color, kRed);
+
+    // The bin: the item goes home in its stored look.
+    constexpr Vector2 kTrashAt{500, 250};
+    MakeButton<ButtonTrash>("ButtonTrash", kTrashAt);
+    ClickScreen(kDrawAt);
+    ClickScreen(kBlueAt);
+    ClickScreen(kTrashAt);
+    EXPECT_FALSE(Shown(*colors));
+    EXPECT_TRUE(character->list_decorItem.empty());
+    EXPECT_EQ(dress->drawableItemParams.color, kRed);
+    EXPECT_EQ(JsonData::LoadFile<DrawableItemParams>(FileOf("BodyDress_1")).color, kRed);
+}
+
+// In its strip an item shows its interface image: that image takes the stored look too.
+TEST_F(DrawingTest, TheStripImageShowsTheStoredColouring) {
+    const Sprite* plain = Resources::Load<Sprite>("Sprites/Items/Character1/Body/Body_1");
+    const Sprite* colourable = Resources::Load<Sprite>("Sprites/Items/Character1/Body/Body_1_Editable");
+    ASSERT_TRUE(plain && colourable);
+    const Color storedBlue{0.240f, 0.436f, 0.851f, 1};
+    ASSERT_TRUE(JsonData::Save(FileOf("BodyDress_2"), DrawableItemParams{"ImgEditable", storedBlue}));
+    struct Case {
+        const char* name;
+        bool stored;
+    };
+    for (const Case c : {Case{"BodyDress_2", true}, Case{"BodyDress_3", false}}) {
+        SCOPED_TRACE(c.name);
+        DecorItem& d = MakeDecor(c.name, DecType::BodyDress, {-2, 0});
+        UIImage& strip = d.sceneObject().AddComponent<UIImage>();
+        strip.sprite = plain;
+        engine().CreateObject("Img", &d.transform()).AddComponent<SpriteRenderer>().sprite = plain;
+        SceneObject& editable = engine().CreateObject("ImgEditable", &d.transform());
+        editable.AddComponent<SpriteRenderer>().sprite = colourable;
+        editable.SetActive(false);
+        d.sceneObject().AddComponent<DrawableItem>();
+        Run(1);
+        EXPECT_EQ(strip.sprite, c.stored ? colourable : plain);
+        EXPECT_EQ(strip.color, c.stored ? storedBlue : Color::White());
+    }
+}
+
+// On the map the copies are made in the scene "Map": their character names the game scene whose
+// colourings they wear.
+TEST_F(DrawingTest, AMapCharactersItemWearsItsGameScenesColouring) {
+    ASSERT_TRUE(JsonData::Save(FileOf("BodyDress_2"), DrawableItemParams{"ImgEditable", kRed}));
+    engine().ReplaceActiveScene("Map");
+    Character& onMap = MakeCharacter("Character1", {{DecType::BodyDress, {3, 0}}});
+    onMap.gameScene = "Game_Character1";
+    DrawableItem& copy = MakeDrawable("BodyDress_2", DecType::BodyDress, {-4, 0});
+    copy.transform().SetParent(&onMap.sceneObject().FindChild("Slot_BodyDress")->transform(), false);
+    Run(600);
+    EXPECT_EQ(copy.path(), tempDir().string() + "/Game_Character1/BodyDress/BodyDress_2");
+    EXPECT_TRUE(Active(copy, "ImgEditable"));
+    EXPECT_NEAR(Editable(copy).color.r, kRed.r, 1e-3f);
+    EXPECT_NEAR(Editable(copy).color.g, kRed.g, 1e-3f);
 }
 
 TEST_F(DrawingTest, CancelOnANeverStoredItemBringsThePlainImageBackAndWritesNothing) {

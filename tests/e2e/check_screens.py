@@ -20,7 +20,8 @@ CHECKS = [
     ("levelcomplete.png", "the green next-level button", (600, 470, 680, 550), lambda r, g, b: g > r + 50),
     ("map.png", "the green play button", (290, 100, 320, 140), lambda r, g, b: g > r + 50),
     ("map.png", "Character1 in the saved shirt", (310, 450, 390, 500), lambda r, g, b: b > r + 50),
-    ("map.png", "Character1 in the saved jeans", (325, 520, 375, 570), lambda r, g, b: b > r + 80),
+    # Coloured red in the drawing mode: the map shows the jeans in their stored colouring.
+    ("map.png", "Character1 in the saved jeans, coloured red", (325, 520, 375, 570), lambda r, g, b: r > b + 80),
 ]
 
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""kill -9 in the middle of a burst of saves, again and again: after each kill every outfit,
-colouring and preference file reads back as a whole state and no coin is gone without its item.
+"""kill -9 in the middle of a burst of saves, again and again: after each kill every outfit
+(dropped onto, or emptied by the bin), colouring and preference file (purchases, video rewards,
+the chosen background) reads back as a whole state and no coin is gone or paid without its item
+or video.
 Usage: kill_saves.py SAVE_BURST DIR [REPETITIONS] (the long form: 1000 or more)."""
 import os, random, shutil, signal, subprocess, sys, time
 
@@ -21,4 +23,4 @@ for rep in range(reps):
     if check.returncode != 0:
         sys.exit(f"repetition {rep}: {check.stderr.strip()}")
     saves = int(check.stdout.strip() or 0)
-print(f"{reps} kills, {saves} purchases saved, every file whole after each")
+print(f"{reps} kills, {saves} states saved, every file whole after each")

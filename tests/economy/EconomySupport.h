@@ -14,7 +14,7 @@
 #include "platform/services/Ads.h"
 #include "services/ManagerGoogle.h"
 #include "support/GameSceneSupport.h"
-#include "toolkit/DevOption.h"
+#include "toolkit/DeveloperOption.h"
 #include "ui/PanelRewardedVideo.h"
 
 namespace dressup::test {
@@ -23,7 +23,6 @@ class EconomyTest : public GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        TextTranslator::ResetClassState();
         Prefs::SetString("languageManual", "English");
         Ads::Settings s;
         s.appId = "ca-app-pub-0000000000000000~0000000000";
@@ -37,6 +36,8 @@ protected:
         Ads::SetSettings(s);
         SceneObject& adsObj = engine().CreateObject("ManagerGoogle");
         ads = &adsObj.AddComponent<ManagerGoogle>();
+        // As a run's start-up does.
+        MoneyController::PayRewardsFromStartup();
         videoPanel = &MakeVideoPanel();
         SceneObject& caption = engine().CreateObject("MoneyLabel", &canvasObj->transform());
         caption.AddComponent<RectTransform>();
@@ -44,8 +45,7 @@ protected:
         money = &caption.AddComponent<TextMoney>();
     }
     void TearDown() override {
-        StaticParams::SetDeveloperOption(false);
-        TextTranslator::ResetClassState();
+        DeveloperOption::Set(false);
         GameSceneTest::TearDown();
     }
 

@@ -181,6 +181,32 @@ TEST_F(WalletTest, ARewardWithoutAFailedPurchasePaysThreeTimesTheLowestUnpaidPri
     EXPECT_EQ(wallet->lowestPrice(), 60);
 }
 
+// The child leaves the scene while the video plays (or goes on to the map, where there is no
+// wallet): the coins of the offer the video was opened from arrive all the same, once, and are
+// committed with that frame.
+TEST_F(WalletTest, AVideoPaysTheOfferItOpenedWithEvenWhenTheSceneHasGoneMeanwhile) {
+    MakePriced("Crown_2", 30);
+    MakePriced("Hat_3", 20);
+    MakeManagers();
+    Run(1);
+    WaitForVideo();
+    ads->ShowRewardBasedVideo();
+    Run(2);
+    ASSERT_TRUE(Ads::IsCovering());
+    EXPECT_EQ(wallet->lowestPrice(), 60) << "fixed as the video opened";
+    Destroy(wallet->sceneObject());
+    Destroy(videoPanel->sceneObject());
+    for (int i = 0; i < 120 && !Log::Count(LogLevel::Info, "HandleRewardBasedVideoClosed"); ++i) Run(1);
+    EXPECT_EQ(Log::Count(LogLevel::Info, "HandleRewardBasedVideoRewarded event received for 10 coins"), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Info, "<color=red>REWARD</color>"), 1);
+    EXPECT_EQ(MoneyController::Money(), 60);
+    EXPECT_EQ(*gains, std::vector<int>{60});
+    EXPECT_FALSE(Prefs::HasPendingChanges());
+    EXPECT_NE(Files::ReadAllText(Prefs::FilePath()).value_or("").find("\"money\": 60"), std::string::npos);
+    Run(60);
+    EXPECT_EQ(MoneyController::Money(), 60) << "paid once";
+}
+
 TEST_F(WalletTest, AFailedVideoLoadPaysNothingAndTheNextPressAsksAgain) {
     TearDown();
     failLoads = true;
@@ -208,7 +234,7 @@ TEST_F(WalletTest, TheQKeyAddsCoinsOnlyWithTheDeveloperOption) {
     };
     for (const Case c : {Case{false, false}, Case{true, true}}) {
         SCOPED_TRACE(c.dev ? "--dev" : "no --dev");
-        StaticParams::SetDeveloperOption(c.dev);
+        DeveloperOption::Set(c.dev);
         const int before = MoneyController::Money();
         Log::ClearHistory();
         InputBackend::SetKeyDown(KeyCode::Q, true);

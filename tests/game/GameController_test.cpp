@@ -8,6 +8,7 @@
 #include "character/JsonData.h"
 #include "character/SavedParams.h"
 #include "economy/Superchance.h"
+#include "game/UndoHistory.h"
 #include "platform/data/Prefs.h"
 #include "support/GameSceneSupport.h"
 #include "ui/ButtonDecTypeSelect.h"
@@ -193,26 +194,40 @@ TEST_F(GameControllerTest, ASecondHatOnTheHeadSlotSendsTheFirstHome) {
     EXPECT_THAT(Saved(), ElementsAre("Head_2"));
 }
 
-// The outfit is saved all the same, as what the character wears: an item gone home unbought is
-// neither in the file (the map would show it on) nor the last item worn (the pencil's).
-TEST_F(GameControllerTest, ALockedItemSnapsInThenGlidesHomeAndTheOutfitIsSavedWithoutIt) {
-    ChargeableUI& price = dress->sceneObject().AddComponent<ChargeableUI>();
-    price.price = 40;
+// A locked item the child cannot afford fits no slot: its drop sends it home and nothing else
+// happens, whatever it would have taken off or replaced. Once bought, the rules apply.
+TEST_F(GameControllerTest, AnUnboughtItemGoesHomeAndWhatIsWornStaysWornAndSaved) {
+    ChargeableUI& dressPrice = dress->sceneObject().AddComponent<ChargeableUI>();
+    dressPrice.price = 40;
+    ChargeableUI& hatPrice = hat2->sceneObject().AddComponent<ChargeableUI>();
+    hatPrice.price = 40;
     StartLevel();
+    DropOn(*body, DecType::Body);
+    DropOn(*pants, DecType::Pants);
     DropOn(*hat1, DecType::Head);
-    timeline.clear();
-    DropOn(*dress, DecType::BodyDress);
-    EXPECT_EQ(timeline.back(), "saved");
-    EXPECT_THAT(Worn(), ElementsAre("Head_1"));
-    EXPECT_THAT(Saved(), ElementsAre("Head_1"));
-    Run(60);
-    EXPECT_TRUE(AtHome(*dress));
+    ASSERT_THAT(Saved(), ElementsAre("Body_1", "Pants_1", "Head_1"));
+    struct Case {
+        DecorItem* item;
+        DecType slot;
+    };
+    for (const Case c : {Case{dress, DecType::BodyDress}, Case{hat2, DecType::Head}}) {
+        SCOPED_TRACE(c.item->name());
+        timeline.clear();
+        DropOn(*c.item, c.slot);
+        EXPECT_THAT(timeline, ElementsAre("OnDragStartedOnePar(" + c.item->name() + ")", "sound:drag_Start"));
+        EXPECT_TRUE(AtHome(*c.item));
+        EXPECT_THAT(Worn(), ElementsAre("Body_1", "Pants_1", "Head_1"));
+        EXPECT_THAT(Saved(), ElementsAre("Body_1", "Pants_1", "Head_1"));
+        for (DecorItem* worn : {body, pants, hat1}) EXPECT_FALSE(AtHome(*worn)) << worn->name();
+    }
 
-    // Once bought (the flag of this scene and item), it stays on.
+    // Bought (the flag of this scene and item): the dress takes off the body and the trousers.
     Prefs::SetInt(SceneManager::ActiveSceneName() + "BodyDress_1", 1);
     DropOn(*dress, DecType::BodyDress);
-    EXPECT_FALSE(AtHome(*dress));
     EXPECT_LT(Vector2::Distance(Vector2(dress->transform().position()), SlotAt(DecType::BodyDress)), 0.01f);
+    EXPECT_TRUE(AtHome(*body));
+    EXPECT_TRUE(AtHome(*pants));
+    EXPECT_THAT(Saved(), ElementsAre("Head_1", "BodyDress_1"));
 }
 
 // Leaving the scene while the snap is still on its way saves what its arrival would have.
@@ -234,9 +249,74 @@ TEST_F(GameControllerTest, LeavingDuringASnapSavesTheOutfitItWouldHaveSaved) {
     EXPECT_THAT(dropAndLeave(*body, DecType::Body), ElementsAre("Head_1"));  // the snap had not arrived
     EXPECT_THAT(Saved(), ElementsAre("Head_1", "Body_1"));
     Run(90);
-    // The locked dress takes the body off and is not bought: not in the outfit either.
+    // The locked dress is not bought: it goes home, the body stays on.
     dropAndLeave(*dress, DecType::BodyDress);
-    EXPECT_THAT(Saved(), ElementsAre("Head_1"));
+    EXPECT_THAT(Saved(), ElementsAre("Head_1", "Body_1"));
+}
+
+// A quit (window closed, "quit" in a script) half a second after a drop: the snap has not arrived.
+TEST_F(GameControllerTest, AQuitSavesWhatTheSnapStillOnItsWayWouldHaveSaved) {
+    StartLevel();
+    DropOn(*hat1, DecType::Head);
+    Press(Vector2(body->transform().position()));
+    DragTo(SlotAt(DecType::Body), 10);
+    Release();
+    Run(2);
+    ASSERT_THAT(Saved(), ElementsAre("Head_1"));
+    engine().Quit();
+    EXPECT_THAT(Saved(), ElementsAre("Head_1", "Body_1"));
+}
+
+// Entering the scene again: the saved outfit is back on as the drops had left it, with no snap and
+// no sound, and the next drop adds to it (or replaces a restored item, as a drop would).
+TEST_F(GameControllerTest, EnteringTheSceneAgainPutsTheSavedOutfitBackAndADropAddsToIt) {
+    CharacterSavedParams saved;
+    saved.list_Clothes = {{"Body_1"}, {"Head_1"}};
+    ASSERT_TRUE(JsonData::Save(tempDir().string() + "/Characters/Character1", saved));
+    timeline.clear();
+    StartLevel();
+    EXPECT_THAT(Worn(), ElementsAre("Body_1", "Head_1"));
+    for (const auto& [item, slot] : {std::pair{body, DecType::Body}, std::pair{hat1, DecType::Head}}) {
+        SCOPED_TRACE(item->name());
+        DragGame_Parent* target = character->sceneObject().FindChild("Slot_" + DecTypeName(slot))->GetComponent<DragGame_Parent>();
+        EXPECT_EQ(target->currentHoldedChild.Get(), item->dgc.Get());
+        EXPECT_EQ(item->dgc->currentState, Quorvin::DragGame_Child_State::dropCorrect);
+        EXPECT_EQ(item->dgc->currentParentHoldMe.Get(), target);
+        EXPECT_TRUE(item->dgc->placed);
+        EXPECT_FALSE(item->dgc->ieCurrentMover.IsRunning());
+        EXPECT_EQ(item->transform().parent(), &character->transform());
+        EXPECT_LT(Vector2::Distance(Vector2(item->transform().position()), SlotAt(slot)), 0.01f);
+    }
+    // Put back, not dropped: no drop announced, no chime, nothing written.
+    for (const std::string& line : timeline) {
+        EXPECT_EQ(line.find("OnDropCorrect"), std::string::npos) << line;
+        EXPECT_NE(line, "sound:wear");
+        EXPECT_NE(line, "saved");
+    }
+
+    DropOn(*pants, DecType::Pants);
+    EXPECT_THAT(Saved(), ElementsAre("Body_1", "Head_1", "Pants_1"));
+    DropOn(*hat2, DecType::Head);
+    EXPECT_TRUE(AtHome(*hat1));
+    EXPECT_THAT(Saved(), ElementsAre("Body_1", "Pants_1", "Head_2"));
+    // The restored body is worn like a dropped one: the dress takes it off.
+    DropOn(*dress, DecType::BodyDress);
+    EXPECT_TRUE(AtHome(*body));
+    EXPECT_THAT(Saved(), ElementsAre("Head_2", "BodyDress_1"));
+}
+
+TEST_F(GameControllerTest, AnOutfitPutBackSkipsNamesTheSceneLacksLockedItemsAndRepeats) {
+    dress->sceneObject().AddComponent<ChargeableUI>().price = 40;
+    CharacterSavedParams saved;
+    saved.list_Clothes = {{"Ghost_9"}, {"BodyDress_1"}, {"Head_1"}, {"Head_1"}};
+    ASSERT_TRUE(JsonData::Save(tempDir().string() + "/Characters/Character1", saved));
+    StartLevel();
+    EXPECT_THAT(Worn(), ElementsAre("Head_1"));
+    EXPECT_TRUE(AtHome(*dress));
+    EXPECT_EQ(dress->dgc->currentState, Quorvin::DragGame_Child_State::defaultState);
+    // The name no item answers to is said once; the locked dress is no fault of the file.
+    EXPECT_EQ(Log::Count(LogLevel::Error, "are no item of \"Character1\" and are not worn: \"Ghost_9\""), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "BodyDress_1"), 0);
 }
 
 TEST_F(GameControllerTest, TheLevelEndsAfterSixtySecondsAndTheNextLevelRaisesTheNumber) {
@@ -342,3 +422,76 @@ TEST_F(GameControllerTest, WithoutABodyItemTheConfigurationFailsAndNoPanelIsShow
 }
 
 }  // namespace
+
+// The dice over many seeds: only owned items (free or bought), at most one per slot, a dress or
+// separates but never both, every slot with an owned item filled, worn as saved; both a dress and
+// separates come up. An unbought top and hat, and the items of a slot whose strip is locked, never.
+TEST_F(GameControllerTest, ASurpriseOutfitHonoursTheSlotRulesAndUsesOnlyOwnedItems) {
+    DecorItem& lockedTop = MakeDecor("Body_2", DecType::Body, {-6, 1.5f});
+    lockedTop.sceneObject().AddComponent<ChargeableUI>().price = 40;
+    hat2->sceneObject().AddComponent<ChargeableUI>().price = 40;
+    DecorItem& pants2 = MakeDecor("Pants_2", DecType::Pants, {-6, -1.5f});
+    DecorItem& hair = MakeDecor("Hair_1", DecType::Hair, {-6, 3});
+    SceneObject& hairOpener = engine().CreateObject("Button_Hair");
+    hairOpener.AddComponent<ButtonDecTypeSelect>().curDecType = DecType::Hair;
+    hairOpener.AddComponent<ChargeableUI>().price = 25;
+    // Bought since: the second trousers are the child's.
+    Prefs::SetInt(SceneManager::ActiveSceneName() + "Pants_2", 1);
+    pants2.sceneObject().AddComponent<ChargeableUI>().price = 20;
+    StartLevel();
+    int dresses = 0, separates = 0;
+    for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random::Seed(seed);
+        director->DressSurprise();
+        Run(40);
+        const std::vector<std::string> worn = Worn();
+        EXPECT_EQ(Saved(), worn);
+        std::vector<DecType> slots;
+        for (const auto& item : character->list_decorItem) slots.push_back(item->curDecType);
+        for (DecType slot : slots) EXPECT_EQ(std::count(slots.begin(), slots.end(), slot), 1) << DecTypeName(slot);
+        for (const char* never : {"Body_2", "Head_2", "Hair_1"})
+            EXPECT_EQ(std::count(worn.begin(), worn.end(), never), 0) << never;
+        EXPECT_EQ(std::count(worn.begin(), worn.end(), "Head_1"), 1);
+        const bool dress = std::count(slots.begin(), slots.end(), DecType::BodyDress) == 1;
+        const bool top = std::count(slots.begin(), slots.end(), DecType::Body) == 1;
+        const bool trousers = std::count(slots.begin(), slots.end(), DecType::Pants) == 1;
+        EXPECT_TRUE(dress ? !top && !trousers : top && trousers) << ::testing::PrintToString(worn);
+        dresses += dress;
+        separates += !dress;
+    }
+    EXPECT_GT(dresses, 20);
+    EXPECT_GT(separates, 20);
+    (void)hair;
+}
+
+// Undo takes a surprise outfit back as one change, and the outfit before it is saved again;
+// a drop, a replacement by a dress and the bin are taken back in turn, newest first.
+TEST_F(GameControllerTest, UndoTakesBackEachOutfitChangeNewestFirstAndSavesIt) {
+    engine().CreateObject("History").AddComponent<UndoHistory>();
+    StartLevel();
+    UndoHistory* undo = UndoHistory::instance.Get();
+    ASSERT_NE(undo, nullptr);
+    EXPECT_FALSE(undo->Undo());
+    DropOn(*body, DecType::Body);
+    DropOn(*pants, DecType::Pants);
+    DropOn(*dress, DecType::BodyDress);
+    character->RemoveAllItems();
+    Run(90);
+    Random::Seed(3);
+    director->DressSurprise();
+    Run(40);
+    ASSERT_FALSE(Worn().empty());
+    const std::vector<std::vector<std::string>> back = {{}, {"BodyDress_1"}, {"Body_1", "Pants_1"}, {"Body_1"}, {}};
+    for (const auto& want : back) {
+        SCOPED_TRACE(::testing::PrintToString(want));
+        EXPECT_TRUE(undo->Undo());
+        Run(90);
+        EXPECT_EQ(Worn(), want);
+        EXPECT_EQ(Saved(), want);
+        for (DecorItem* item : {body, pants, dress})
+            EXPECT_EQ(AtHome(*item), std::find(want.begin(), want.end(), item->name()) == want.end()) << item->name();
+    }
+    EXPECT_FALSE(undo->Undo());
+    EXPECT_TRUE(undo->Empty());
+}

@@ -24,7 +24,6 @@ class MapTest : public GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        SceneManager::ResetForTests();
         SceneManager::ReadBuildList();
         SceneManager::HoldBackgroundLoadsForTests(true);
         // The loading panel survives the switch, so the last caption can be read after it.
@@ -41,10 +40,6 @@ protected:
         loader->LoadingBar = bar;
         loader->textPourcentage = caption;
         engine().ActivateLoaded(controllers);
-    }
-    void TearDown() override {
-        SceneManager::ResetForTests();
-        GameSceneTest::TearDown();
     }
     MapButtonPlay& MakePlay(const std::string& name, Scenes scene, int level, Vector2 at) {
         MapButtonPlay& b = MakeButton<MapButtonPlay>(name, at);

@@ -33,8 +33,6 @@ protected:
             saved_.push_back(old ? std::optional<std::string>(old) : std::nullopt);
             unsetenv(v);
         }
-        TextTranslator::ResetClassState();
-        Resources::Clear();
         texts_ = tempDir() / "assets" / "Resources" / "Texts";
         std::filesystem::create_directories(texts_);
         Resources::SetAssetsFolder((tempDir() / "assets").string());
@@ -48,8 +46,6 @@ protected:
             if (saved_[i]) setenv(kLocaleVars[i], saved_[i]->c_str(), 1);
             else unsetenv(kLocaleVars[i]);
         }
-        TextTranslator::ResetClassState();
-        Resources::Clear();
         EngineTest::TearDown();
     }
     void WriteAsset(const std::string& language, const std::string& text) {

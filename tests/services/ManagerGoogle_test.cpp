@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/core/Log.h"
@@ -89,6 +91,12 @@ TEST_F(ManagerGoogleTest, InterstitialsAlternateBetweenShowingAndRequesting) {
 
 TEST_F(ManagerGoogleTest, AVideoAskedForBeforeItHasLoadedIsOnlyRequested) {
     ManagerGoogle& ads = Start();
+    // The reward is handed on once, after the manager's own lines, for the wallet to pay.
+    auto delivered = std::make_shared<std::vector<std::string>>();
+    ManagerGoogle::OnRewardEarned.Add([delivered](const Reward& r) {
+        delivered->push_back(std::to_string(static_cast<int>(r.amount)) + " " + r.type + " after " +
+                             std::to_string(Log::Count(LogLevel::Info, "HandleRewardBasedVideoRewarded event received")));
+    });
     ads.ShowRewardBasedVideo();
     Run(1);
     EXPECT_FALSE(Ads::IsCovering());
@@ -101,6 +109,7 @@ TEST_F(ManagerGoogleTest, AVideoAskedForBeforeItHasLoadedIsOnlyRequested) {
                              "HandleRewardBasedVideoRewarded event received for 10 coins",
                              "HandleRewardBasedVideoClosed event received"})
         EXPECT_EQ(Log::Count(LogLevel::Info, line), 1) << line;
+    EXPECT_EQ(*delivered, std::vector<std::string>{"10 coins after 1"});
     // Nothing asks for a new video after one was shown: the next press does.
     RunSeconds(1.0f);
     EXPECT_FALSE(ads.rewardBasedVideo->IsLoaded());

@@ -3,9 +3,6 @@
 #include <random>
 
 #include "platform/data/Files.h"
-#include "platform/data/Prefs.h"
-#include "platform/services/Ads.h"
-#include "platform/services/Input.h"
 
 namespace dressup::test {
 
@@ -17,7 +14,6 @@ std::vector<std::string>& HookLog::Lines() {
 void EngineTest::SetUp() {
     Engine::Reset();
     Log::SetEchoToStderr(false);
-    Log::ClearHistory();
     HookLog::Clear();
     std::random_device rd;
     tempDir_ = std::filesystem::temp_directory_path() /
@@ -25,14 +21,10 @@ void EngineTest::SetUp() {
     std::filesystem::create_directories(tempDir_);
     // Never the player's real folder.
     DataFolder::SetOverride(tempDir_.string());
-    Prefs::Reset();
-    Ads::Reset();
-    InputBackend::Reset();
 }
 
 void EngineTest::TearDown() {
-    Engine::Reset();
-    Prefs::Reset();
+    Engine::Reset();  // commits what the test left pending, into its own folder
     DataFolder::ClearOverride();
     std::error_code ec;
     std::filesystem::remove_all(tempDir_, ec);

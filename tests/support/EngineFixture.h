@@ -18,6 +18,12 @@ protected:
     void TearDown() override;
     // Steps `frames` frames of `dt` seconds.
     void Run(int frames = 1, float dt = 1.0f / 60.0f);
+    // What the next test would start from (the fixture's own set-up included), in the middle of
+    // a test: each case of a table gets a run of its own.
+    void FreshEngine() {
+        TearDown();
+        SetUp();
+    }
     Engine& engine() { return Engine::Get(); }
     // A temporary folder removed after the test.
     const std::filesystem::path& tempDir() const { return tempDir_; }

@@ -26,13 +26,8 @@ protected:
         RegisterPlatformTypes();
         ComponentRegistry::Register<test::Recorder>("Recorder");
         InstallPlatform();
-        SceneManager::ResetForTests();
         SceneManager::ReadBuildList();
         holder = &engine().CreateObject("Holder").AddComponent<FadeHolder>();
-    }
-    void TearDown() override {
-        SceneManager::ResetForTests();
-        EngineTest::TearDown();
     }
     static UIImage* Overlay() {
         SceneObject* o = Engine::Get().FindObject("AutoFade", true);
@@ -84,8 +79,7 @@ TEST_F(ScreenFadeTest, AFadedSceneChangeLoadsWithoutAdsOrAfterAskingForOne) {
     };
     for (const Case c : {Case{false}, Case{true}}) {
         SCOPED_TRACE(c.needAds ? "with an advert" : "without");
-        TearDown();
-        SetUp();
+        FreshEngine();
         Ads::Settings s;
         s.loadDelaySeconds = 0.1f;
         Ads::SetSettings(s);

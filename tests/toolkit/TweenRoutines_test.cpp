@@ -20,6 +20,7 @@ protected:
         host = &engine().CreateObject("Host").AddComponent<Host>();
         mover = &engine().CreateObject("Mover");
         goal = &engine().CreateObject("Goal");
+        Run(1);  // a frame's time has passed: a routine's first step moves by it
     }
     // Frames until the routine ends (the frame that starts it counts as 0); -1 if it runs on.
     int FramesToEnd(RoutineHandle& h, int limit = 600) {

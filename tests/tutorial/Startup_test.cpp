@@ -18,11 +18,9 @@ class GameStartupTest : public DragTest {
 protected:
     void SetUp() override {
         DragTest::SetUp();
-        SceneManager::ResetForTests();
         SceneManager::ReadBuildList();
     }
     void TearDown() override {
-        SceneManager::ResetForTests();
         GameController::useDeveloperKeys = false;
         DragTest::TearDown();
     }

@@ -28,8 +28,6 @@ public:
     void SetUp() override {
         UiTest::SetUp();
         g_order.clear();
-        AudioController::ResetClassState();
-        Resources::Clear();
         const auto folder = tempDir() / "assets" / "Resources" / "Sounds" / "NonLanguage";
         std::filesystem::create_directories(folder);
         if (withClick) {
@@ -48,12 +46,6 @@ public:
             EXPECT_EQ(&pressed, button);
             g_order.push_back(AudioController::IsSoundPlaying("btn_1") ? "click with sound" : "click");
         });
-    }
-    void TearDown() override {
-        Engine::Reset();
-        AudioController::ResetClassState();
-        Resources::Clear();
-        UiTest::TearDown();
     }
     int ClickSounds() const {
         int n = 0;
@@ -80,8 +72,7 @@ TEST_F(ButtonBaseTest, PressPlaysTheClickThenAnnouncesThenActsOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
+        FreshEngine();
         c.press(*this);
         EXPECT_EQ(g_order, (std::vector<std::string>{"click with sound", "action"}));
         EXPECT_EQ(ClickSounds(), 1);

@@ -49,13 +49,8 @@ class GameButtonsTest : public GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        SceneManager::ResetForTests();
         SceneManager::ReadBuildList();
         channels = &engine().CreateObject("Channels").AddComponent<ButtonChannels>();
-    }
-    void TearDown() override {
-        SceneManager::ResetForTests();
-        GameSceneTest::TearDown();
     }
     // The rewarded-video offer with its body and message.
     PanelRewardedVideo& MakeVideoPanel() {

@@ -30,10 +30,6 @@ public:
         ASSERT_TRUE(LoadSceneText(*text, "Game_Character1"));
         Run(90);
     }
-    void TearDown() override {
-        InputBackend::Reset();
-        UiTest::TearDown();
-    }
     template <class T> T* On(const std::string& name) {
         SceneObject* o = engine().FindObject(name);
         return o ? o->GetComponent<T>() : nullptr;

@@ -20,8 +20,6 @@ class RegistryTest : public test::UiTest {
 public:
     void SetUp() override {
         UiTest::SetUp();
-        AudioController::ResetClassState();
-        Resources::Clear();
         const auto folder = tempDir() / "assets" / "Resources" / "Sounds" / "NonLanguage";
         std::filesystem::create_directories(folder);
         const std::vector<unsigned char> wav = test::ToneWav(0.2);
@@ -31,12 +29,6 @@ public:
         AudioController::CreateAtStartup();
         engine().CreateObject("Main Camera").AddComponent<Camera>().transform().SetPosition({0, 0, -10});
         ui = &engine().CreateObject("UI").transform();
-    }
-    void TearDown() override {
-        Engine::Reset();
-        AudioController::ResetClassState();
-        Resources::Clear();
-        UiTest::TearDown();
     }
 
     PanelAlign& MakePanel(const std::string& name, DecType slot, bool neverHide = false) {

@@ -117,6 +117,22 @@ def panel_Appear():
     return noise * swell
 
 
+def shutter():
+    # A toy camera's "click-clack": two short bursts of bright band-passed noise (the shutter
+    # opening and closing), each with a small wooden tick under it, then a soft chime for the
+    # photo kept.
+    length = 0.6
+    out = np.zeros(int(length * RATE))
+    for at, centre, seed in ((0.0, 4200.0, 11), (0.075, 3000.0, 12)):
+        burst_t = _t(0.05)
+        burst = _svf_noise(0.05, np.full(len(burst_t), centre), 3.0, seed=seed)
+        out = _place(out, 0.3 * burst * _env(burst_t, 0.002, 0.015), at)
+        tick_t = _t(0.06)
+        out = _place(out, 0.35 * np.sin(_glide(tick_t, 900, 500, 0.02)) * _env(tick_t, 0.002, 0.02), at)
+    out = _place(out, 0.6 * _bell(_t(length - 0.16), 1567.98, 0.2), 0.16)
+    return out
+
+
 # Thirteen coins: one chime family on a rising major pentatonic, so any random pick sounds
 # pleasant after any other. Each coin is a quick pair of notes a fourth apart ("ding-ding").
 COIN_STEPS = [0, 2, 4, 7, 9, 12, 14, 16, 19, 21, 24, 26, 28]
@@ -142,6 +158,7 @@ def all_effects():
         "wear": wear(),
         "purchase_2": purchase_2(),
         "panel_Appear": panel_Appear(),
+        "shutter": shutter(),
     }
     for i in range(1, 14):
         effects[f"Coin_{i}"] = coin(i)

@@ -222,7 +222,7 @@ def clothes_template(slot, info, item):
     return obj(item["name"], (0, 0, 0), comps, item_images(item, True))
 
 
-def character_object(name, ch, pos, scale, slot_sprites=True):
+def character_object(name, ch, pos, scale, slot_sprites=True, game_scene=None):
     slots = []
     for slot, info in ch["slots"].items():
         w, h = slot_world(info)
@@ -235,7 +235,9 @@ def character_object(name, ch, pos, scale, slot_sprites=True):
             # just above it, so the slots keep the order the art defines.
             comps.append(comp("SpriteRenderer", sortingLayerName="Default", sortingOrder=info["order"] * 10 - 1))
         slots.append(obj(f"Slot_{slot}", (x, y, 0), comps))
-    return obj(name, pos, [comp("Character"), sprite(sprite_path(ch["base"]["file"]), "Default", 0)], slots,
+    # On the map a character names its game scene: its copies are coloured as they were there.
+    character = comp("Character", gameScene=game_scene) if game_scene else comp("Character")
+    return obj(name, pos, [character, sprite(sprite_path(ch["base"]["file"]), "Default", 0)], slots,
                scale=(scale, scale, 1))
 
 
@@ -331,27 +333,37 @@ def menu_items_panel(setup):
 
 def main_panel(setup):
     draw_price = setup["drawPrice"]
+    # The bar is 900 wide: five round buttons (the camera last), then the level, coins and "+".
     kids = [
-        button("ButtonMenu", "ButtonMenu", "Button_Menu", (90, 98), (-330, 0)),
-        button("ButtonTrash", "ButtonTrash", "Button_Trash", (90, 98), (-228, 0)),
-        button("ButtonDraw", "ButtonDraw", "Button_Draw", (90, 98), (-126, 0),
+        button("ButtonMenu", "ButtonMenu", "Button_Menu", (90, 98), (-380, 0)),
+        button("ButtonTrash", "ButtonTrash", "Button_Trash", (90, 98), (-278, 0)),
+        button("ButtonDraw", "ButtonDraw", "Button_Draw", (90, 98), (-176, 0),
                [comp("ChargeableUI", price=draw_price, isPurchasedByDefault=draw_price == 0)],
                [badge("ImageCoin_Draw", draw_price, size=(62, 24), pos=(20, -36), text_scale=1, font=18)]),
-        button("ButtonShowBackgrounds", "ButtonShowBackgrounds", "Button_Backgrounds", (90, 98), (-24, 0)),
-        obj("LevelLabel", (0, 0, 0), [rect((260, 34), (120, 24)), text("Level: 0", 26, INK),
+        button("ButtonShowBackgrounds", "ButtonShowBackgrounds", "Button_Backgrounds", (90, 98), (-74, 0)),
+        button("ButtonPhoto", comp("ButtonPhoto", flash="ModalCanvas/PhotoFlash"), "Button_Photo", (90, 98), (28, 0)),
+        obj("LevelLabel", (0, 0, 0), [rect((230, 34), (185, 24)), text("Level: 0", 26, INK),
                                       comp("Animator", controller="Animations/TextPulse"), comp("TextLevel")]),
-        obj("ProgressBar", (0, 0, 0), [rect((260, 22), (120, -18)), image("Sprites/UI/ProgressBar_Frame", preserve=False),
+        obj("ProgressBar", (0, 0, 0), [rect((230, 22), (185, -18)), image("Sprites/UI/ProgressBar_Frame", preserve=False),
                                        comp("Progressbar")], [
             obj("ImageProgressbar", (0, 0, 0), [
-                rect((248, 14), (6, 0), anchor=(0, 0.5), pivot=(0, 0.5)),
+                rect((218, 14), (6, 0), anchor=(0, 0.5), pivot=(0, 0.5)),
                 image("Sprites/UI/ProgressBar_Fill", preserve=False, raycast=False)], scale=(0, 1, 1))]),
-        obj("CoinBadge", (0, 0, 0), [rect((160, 55), (292, 0)), image("Sprites/UI/Coin_Badge")], [
+        obj("CoinBadge", (0, 0, 0), [rect((160, 55), (342, 0)), image("Sprites/UI/Coin_Badge")], [
             obj("MoneyLabel", (0, 0, 0), [rect((100, 40), (16, 0)), text("0", 28, INK),
                                           comp("Animator", controller="Animations/TextPulse"), comp("TextMoney")])]),
-        button("ButtonAddMoney", "ButtonAddMoney", "Button_AddCoins", (52, 56), (370, 0)),
+        button("ButtonAddMoney", "ButtonAddMoney", "Button_AddCoins", (52, 56), (420, 0)),
+        # A column beside the slot menu, under the bar's own row: undo first (the button a child
+        # reaches for most), then the dice and the wardrobe's three hangers (the chosen one green).
+        button("ButtonUndo", "ButtonUndo", "Button_Undo", (90, 98), (-432, -108)),
+        button("ButtonSurprise", "ButtonSurprise", "Button_Surprise", (90, 98), (-432, -212)),
+    ] + [
+        button(f"ButtonLook_{k}", comp("ButtonLook", look=k), "Button_Look", (76, 83), (-432, -222 - 90 * k), None,
+               [obj("Chosen", (0, 0, 0), [rect((76, 83)), image("Sprites/UI/Button_Look_On", raycast=False)])])
+        for k in (1, 2, 3)
     ]
-    canvas = world_canvas("MainPanel_Canvas", (800, 120), 5, children=kids)
-    return panel("MainPanel", TOP, HIDE, 0.085, "Sprites/UI/Panel_Top", (1.0, 1.0), canvas, never_hide=True)
+    canvas = world_canvas("MainPanel_Canvas", (900, 120), 5, children=kids)
+    return panel("MainPanel", TOP, HIDE, 0.085, "Sprites/UI/Panel_Top", (1.125, 1.0), canvas, never_hide=True)
 
 
 def colors_panel():
@@ -408,10 +420,12 @@ def modal_canvas():
                 obj("TextMessage", (0, 0, 0), [rect((244, 84), (0, 23)), text("", 20, INK)]),
                 button("ButtonWatchVideo", "ButtonWatchRewardedVideo", "Button_Video", (100, 108), (0, -121)),
                 button("ButtonCloseVideo", "ButtonCancelWatchRewardedVideo", "Button_Close", (62, 70), (230, 121))])])])
+    # The camera's flash: over everything, never in the way of a press.
+    flash = full("PhotoFlash", [image(color=WHITE, preserve=False, raycast=False)], None, active=False)
     return obj("ModalCanvas", (0, 0, 0), [
         comp("Canvas", renderMode=0, uiScaleMode=1, referenceResolution=[1280, 720], matchWidthOrHeight=0.5,
              sortingLayerName="UI", sortingOrder=1000),
-        comp("GraphicRaycaster"), comp("PanelUICamera")], [level, video])
+        comp("GraphicRaycaster"), comp("PanelUICamera")], [level, video, flash])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -459,12 +473,65 @@ def game_scene(char_name, ch):
         comp("DragGame", curCamera="Main Camera", isDebug=False, isEasy=False, isAllowMultipleParentUse=False),
         comp("DragGameUIEvents"), comp("ProgressController"), comp("DrawController"), comp("Swipe"),
         comp("TutorialController", list_Chances=["BonusTarget"], isShownOnPanel=False, Character=char_name),
-        comp("GameController")])
+        comp("UndoHistory"), comp("GameController")])
     cam = camera([comp("CameraController", moveAllowed=True, speedMove=0.1, speedScale=1),
                   comp("CameraObserve", Borders="Backgrounds/BG_1", onlyXScroll=False, enabled=False)])
     # Managers last: they collect the scene's panels, priced items, pencils and items on creation.
     return {"objects": [cam, backgrounds, character, bonus_area, wander_point, bonus, ui, modal_canvas(),
                         controllers_obj]}
+
+
+PHOTOS_SHOWN = 3
+THUMB = (150, 84)
+
+
+def map_galleries():
+    """Each character's last photos in a column at its own side of the map, newest on top."""
+    out = []
+    for name, (anchor_x, x) in (("Character1", (0, 95)), ("Character2", (1, -95))):
+        frames = []
+        for k in range(PHOTOS_SHOWN):
+            frames.append(obj(f"Photo_{name}_{k + 1}", (0, 0, 0), [
+                rect((THUMB[0] + 16, THUMB[1] + 16), (0, 95 - k * 106)), image("Sprites/UI/Photo_Frame", preserve=False),
+                comp("UIButton")], [
+                obj("Picture", (0, 0, 0), [rect(THUMB), image(raycast=False, preserve=False)])], active=False))
+        paths = [f"MapCanvas/Gallery_{name}/Photo_{name}_{k + 1}" for k in range(PHOTOS_SHOWN)]
+        out.append(obj(f"Gallery_{name}", (0, 0, 0), [
+            rect((THUMB[0] + 16, 330), (x, 40), anchor=(anchor_x, 0.5)),
+            comp("MapPhotoGallery", character=name, frames=paths, viewer="MapCanvas/PhotoViewer")], frames))
+    return out
+
+
+def photo_viewer():
+    """One photo large over a dimmed map; a tap anywhere closes it, so does the cross."""
+    return obj("PhotoViewer", (0, 0, 0), [
+        rect((0, 0), anchor=(0, 0), anchor_max=(1, 1)), image(color=DIM, preserve=False), comp("UIButton"),
+        comp("PhotoViewer", image="MapCanvas/PhotoViewer/PhotoViewerFrame/PhotoLarge",
+             closeButton="MapCanvas/PhotoViewer/PhotoViewerFrame/ButtonPhotoClose")], [
+        obj("PhotoViewerFrame", (0, 0, 0), [rect((920, 530)), image("Sprites/UI/Photo_Frame", preserve=False, raycast=False)], [
+            obj("PhotoLarge", (0, 0, 0), [rect((880, 495)), image(raycast=False, preserve=False)]),
+            button("ButtonPhotoClose", "ButtonBase", "Button_Close", (62, 70), (450, 255))])], active=False)
+
+
+def sound_settings():
+    """The small gear at the bottom of the map (held for a second) and the two switches it opens."""
+    panel_path = "MapCanvas/SoundSettings/SoundPanel"
+    switches = []
+    for name, group, icon, x in (("ButtonMusic", 2, "Button_Music", -75), ("ButtonEffects", 0, "Button_Effects", 75)):
+        switches.append(obj(name, (0, 0, 0), [
+            rect((120, 131), (x, 0)), image(f"Sprites/UI/{icon}"), comp("UIButton"),
+            comp("ButtonSoundSwitch", group=group, offMark=f"{panel_path}/{name}/OffMark_{name}")], [
+            obj(f"OffMark_{name}", (0, 0, 0), [rect((112, 112), (0, 4)), image("Sprites/UI/Off_Mark", raycast=False)],
+                active=False)]))
+    gear = obj("ButtonSettings", (0, 0, 0), [
+        rect((64, 70), (0, 0)), image("Sprites/UI/Button_Settings"), comp("UIButton"),
+        comp("ButtonSoundSettings", panel=panel_path, holdFill="MapCanvas/SoundSettings/ButtonSettings/HoldFill",
+             holdSeconds=1.0)], [
+        obj("HoldFill", (0, 0, 0), [rect((64, 70)), image("Sprites/UI/Hold_Fill", raycast=False, fillAmount=0,
+                                                          fillHorizontal=False)])])
+    sound_panel = obj("SoundPanel", (0, 0, 0), [rect((340, 190), (0, 150)), image("Sprites/UI/Window_Frame", preserve=False)],
+                      switches, active=False)
+    return obj("SoundSettings", (0, 0, 0), [rect((64, 70), (0, 48), anchor=(0.5, 0))], [gear, sound_panel])
 
 
 def map_scene(geo):
@@ -474,7 +541,7 @@ def map_scene(geo):
         ch = geo["characters"][name]
         scale = 0.5
         y = feet + ch["base"]["height"] / PPU * scale / 2 - 0.15
-        chars.append(character_object(name, ch, (x, y, 0), scale))
+        chars.append(character_object(name, ch, (x, y, 0), scale, game_scene=f"Game_{name}"))
         level = 0 if i == 0 else 2
         top = y + ch["base"]["height"] / PPU * scale / 2
         plate_path = f"MapButtons_{name}/Play_{name}/Plate_{name}"
@@ -493,12 +560,14 @@ def map_scene(geo):
             scale=(0.01, 0.01, 1)))
     hud = obj("MapCanvas", (0, 0, 0), [
         comp("Canvas", renderMode=0, uiScaleMode=1, referenceResolution=[1280, 720], matchWidthOrHeight=0.5,
-             sortingLayerName="UI", sortingOrder=10), comp("GraphicRaycaster")], [
+             sortingLayerName="UI", sortingOrder=10), comp("GraphicRaycaster")], map_galleries() + [sound_settings(), 
         obj("CoinBadge", (0, 0, 0), [rect((200, 68), (-120, -50), anchor=(1, 1)), image("Sprites/UI/Coin_Badge")], [
             obj("MoneyLabel", (0, 0, 0), [rect((120, 48), (20, 0)), text("0", 32, INK),
                                           comp("Animator", controller="Animations/TextPulse"), comp("TextMoney")])]),
         obj("LevelLabel", (0, 0, 0), [rect((300, 50), (170, -50), anchor=(0, 1)), text("Level: 0", 32, INK),
-                                      comp("Animator", controller="Animations/TextPulse"), comp("TextLevel")])])
+                                      comp("Animator", controller="Animations/TextPulse"), comp("TextLevel")]),
+        # Last: a photo shown large covers the rest of the map's interface.
+        photo_viewer()])
     loader = obj("LoaderCanvas", (0, 0, 0), [
         comp("Canvas", renderMode=0, uiScaleMode=1, referenceResolution=[1280, 720], matchWidthOrHeight=0.5,
              sortingLayerName="UI", sortingOrder=200), comp("GraphicRaycaster")], [

@@ -3,7 +3,8 @@
 // or sleeps itself, so a browser's animation callback can drive the same loop.
 //
 //   headless  (backend/headless/)  fixed step, injected input, no pixels, silent audio clock
-//   sdl       (backend/sdl/)       a window or an offscreen surface, real input, SDL_mixer sound
+//   sdl       (backend/sdl/)       a window or an offscreen surface, real input, sound from our own
+//                                  mixer (SdlMixer) on an SDL audio device
 #pragma once
 
 #include <memory>

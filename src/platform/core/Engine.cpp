@@ -7,69 +7,63 @@
 
 namespace dressup {
 namespace {
-Engine* g_engine = nullptr;
 std::uint64_t g_engineCount = 0;
 
-struct ResetEntry {
-    int token;
-    std::string key;  // empty: added without one
-    std::function<void()> fn;
-};
-// Function-local: hooks are added from static initialisers of other files.
-std::vector<ResetEntry>& ResetHooks() {
-    static std::vector<ResetEntry> hooks;
-    return hooks;
+// Function-local: class-level state declares its hook from static initialisers of other files.
+std::vector<std::function<void()>>& ClassStateResets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
 }
-int g_nextResetToken = 1;
+std::size_t g_stateSlots = 0;
 }  // namespace
 
-int Engine::AddResetHook(std::function<void()> fn) {
-    ResetHooks().push_back({g_nextResetToken, {}, std::move(fn)});
-    return g_nextResetToken++;
-}
+ResetHook::ResetHook(std::function<void()> fn) { ClassStateResets().push_back(std::move(fn)); }
 
-void Engine::SetResetHook(const std::string& key, std::function<void()> fn) {
-    for (ResetEntry& e : ResetHooks())
-        if (!key.empty() && e.key == key) {
-            e.fn = std::move(fn);
-            return;
-        }
-    ResetHooks().push_back({g_nextResetToken++, key, std::move(fn)});
-}
+std::size_t Engine::NewStateSlot() { return g_stateSlots++; }
 
-void Engine::RemoveResetHook(int token) {
-    auto& v = ResetHooks();
-    v.erase(std::remove_if(v.begin(), v.end(), [&](const ResetEntry& e) { return e.token == token; }), v.end());
+void* Engine::AdoptState(std::size_t slot, std::unique_ptr<StateBox> box, void* value) {
+    if (slot >= stateSlots_.size()) stateSlots_.resize(slot + 1, nullptr);
+    if (stateSlots_[slot]) return stateSlots_[slot];  // made meanwhile by the constructor of another
+    stateSlots_[slot] = value;
+    box->slot = slot;
+    states_.push_back(std::move(box));
+    return value;
 }
 
 Engine::Engine()
     : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
       instanceId_(++g_engineCount) {}
 
-Engine::~Engine() = default;
+Engine::~Engine() {
+    // Last made first: a state made on behalf of another goes after it. Each is unfiled before
+    // it is freed, so a destructor that reaches for it makes a new one (freed in turn).
+    while (!states_.empty()) {
+        std::unique_ptr<StateBox> box = std::move(states_.back());
+        states_.pop_back();
+        stateSlots_[box->slot] = nullptr;
+        box.reset();
+    }
+}
 
-Engine& Engine::Get() {
-    if (!g_engine) g_engine = new Engine();
-    return *g_engine;
+Engine& Engine::Create() {
+    current_ = new Engine();
+    return *current_;
 }
 
 void Engine::Reset() {
-    if (g_engine) {
-        Engine& e = *g_engine;
+    // Cleared first: what the old run says as it goes (a last save that failed) stays readable.
+    Log::ClearHistory();
+    if (current_) {
+        Engine& e = *current_;
         // Tear down as a scene unload would: hooks first, then free.
         for (SceneObject* root : e.persistent_->roots()) e.DestroyObjectNow(*root);
         for (SceneObject* root : e.active_->roots()) e.DestroyObjectNow(*root);
         e.FreeDestroyed();
-        RoutineScheduler::Clear();
-        delete g_engine;
-        g_engine = nullptr;
+        delete current_;
+        current_ = nullptr;
     }
-    RoutineScheduler::Clear();
-    g_engine = new Engine();
-    // A copy: a hook may add or remove hooks.
-    const auto hooks = ResetHooks();
-    for (const ResetEntry& e : hooks)
-        if (e.fn) e.fn();
+    current_ = new Engine();
+    for (const auto& reset : ClassStateResets()) reset();
 }
 
 SceneObject& Engine::CreateObject(const std::string& name, Transform* parent) {

@@ -33,17 +33,18 @@ enum class FramePhase { Input, Collisions, Render, EndOfFrame, SceneLoad, Quit }
 
 class Engine {
 public:
-    static Engine& Get();
-    // Frees every object and scene and starts a fresh run (tests; a new headless run), then runs
-    // the reset hooks in the order they were added.
+    // Inline: every module state, time and object lookup starts here, many times a frame.
+    static Engine& Get() { return current_ ? *current_ : Create(); }
+    // Frees every object, scene and module state and starts a fresh run: the one call a test
+    // or a new headless run needs. Class-level state declared by a ResetHook is cleared after
+    // the new engine exists.
     static void Reset();
-    // Class-level state (instances, counters, class-level event channels) that must start
-    // fresh with every engine: `fn` runs at every Reset, once the new engine exists. Hooks stay
-    // across resets. A key replaces the hook added earlier under it, so a registration that
-    // runs again (a module set up for each test) does not pile up copies.
-    static int AddResetHook(std::function<void()> fn);
-    static void SetResetHook(const std::string& key, std::function<void()> fn);
-    static void RemoveResetHook(int token);
+
+    // The engine state of one module (input, preferences, scene requests, colliders, the draw
+    // list...): made on first use by this engine and freed with it, so a Reset starts every
+    // module afresh. `T` is the module's own private type; states are freed last-made first,
+    // after every object.
+    template <class T> static T& ModuleState();
 
     // --- scenes ---
     Scene& activeScene() { return *active_; }
@@ -76,7 +77,7 @@ public:
     void Step(float dt);
     int frameCount() const { return frameCount_; }
     // Unique for every engine of the process (a Reset makes a new one, often at the same
-    // address): modules that install hooks once per engine compare this, not the address.
+    // address): what outlives engines (a back end) compares this, not the address.
     std::uint64_t instanceId() const { return instanceId_; }
     // Runs OnQuit on every component, then the Quit hooks. Called once by the back end.
     void Quit();
@@ -154,12 +155,41 @@ private:
     double time_ = 0, unscaledTime_ = 0;
     bool quitRequested_ = false, quitDone_ = false;
     std::mt19937 rng_;
+
+    struct StateBox {
+        virtual ~StateBox() = default;
+        std::size_t slot = 0;
+    };
+    template <class T> struct StateOf final : StateBox {
+        T value;
+    };
+    static inline Engine* current_ = nullptr;
+    static Engine& Create();
+    static std::size_t NewStateSlot();
+    template <class T> static std::size_t StateSlot() {
+        static const std::size_t slot = NewStateSlot();  // the type's index; no state of its own
+        return slot;
+    }
+    void* AdoptState(std::size_t slot, std::unique_ptr<StateBox> box, void* value);
+    std::vector<void*> stateSlots_;                  // by slot: the state, or none yet
+    std::vector<std::unique_ptr<StateBox>> states_;  // in the order they were made
 };
 
-// Adds a reset hook when constructed, for class-level state kept in a static:
+template <class T> T& Engine::ModuleState() {
+    Engine& e = Get();
+    const std::size_t slot = StateSlot<T>();
+    if (slot < e.stateSlots_.size() && e.stateSlots_[slot]) return *static_cast<T*>(e.stateSlots_[slot]);
+    // Made before it is filed: a state's constructor may reach for another module's state.
+    auto box = std::make_unique<StateOf<T>>();
+    T* value = &box->value;
+    return *static_cast<T*>(e.AdoptState(slot, std::move(box), value));
+}
+
+// Class-level state of a game class kept in a static (an instance pointer, a class-level event
+// channel, a counter): `fn` clears it with every fresh engine. Declared once, beside the state:
 //   static inline ResetHook resetInstance_{[] { instance = nullptr; }};
 struct ResetHook {
-    explicit ResetHook(std::function<void()> fn) { Engine::AddResetHook(std::move(fn)); }
+    explicit ResetHook(std::function<void()> fn);
 };
 
 // Shortcuts the game uses.

@@ -46,22 +46,8 @@ std::string JsonReadContext::Describe() const {
     return out;
 }
 
-std::string JsonTypeName(const ordered_json& j) {
-    switch (j.type()) {
-        case ordered_json::value_t::null: return "null";
-        case ordered_json::value_t::object: return "object";
-        case ordered_json::value_t::array: return "array";
-        case ordered_json::value_t::string: return "string";
-        case ordered_json::value_t::boolean: return "boolean";
-        case ordered_json::value_t::number_integer:
-        case ordered_json::value_t::number_unsigned:
-        case ordered_json::value_t::number_float: return "number";
-        case ordered_json::value_t::binary: return "binary";
-        case ordered_json::value_t::discarded: return "discarded";
-    }
-    return "unknown";
-}
-
+// "null", "object", "array", "string", "boolean", "number", "binary" or "discarded".
+std::string JsonTypeName(const ordered_json& j) { return j.type_name(); }
 std::string JsonTypeName(const nlohmann::json& j) { return j.type_name(); }
 
 namespace {
@@ -589,7 +575,8 @@ bool ParseJsonSalvaging(std::string_view text, nlohmann::json& out, std::string&
     return ParseSalvaging(text, out, error, damaged, maxMembers);
 }
 
-std::string JsonExcerpt(const ordered_json& j, std::size_t maxLength) {
+namespace {
+template <class BasicJson> std::string Excerpt(const BasicJson& j, std::size_t maxLength) {
     std::string out;
     AppendExcerpt(j, out, maxLength, 3);
     if (out.size() > maxLength) {
@@ -598,15 +585,10 @@ std::string JsonExcerpt(const ordered_json& j, std::size_t maxLength) {
     }
     return out;
 }
-std::string JsonExcerpt(const nlohmann::json& j, std::size_t maxLength) {
-    std::string out;
-    AppendExcerpt(j, out, maxLength, 3);
-    if (out.size() > maxLength) {
-        out.resize(maxLength);
-        out += "...";
-    }
-    return out;
-}
+}  // namespace
+
+std::string JsonExcerpt(const ordered_json& j, std::size_t maxLength) { return Excerpt(j, maxLength); }
+std::string JsonExcerpt(const nlohmann::json& j, std::size_t maxLength) { return Excerpt(j, maxLength); }
 
 double ShortestDoubleForFloat(float f) {
     const double d = f;

@@ -30,18 +30,17 @@ struct Store {
     bool commitFailed = false;
     std::string folder;
     std::map<std::string, std::variant<int, std::string>> values;
-    std::uint64_t hookedEngine = 0;  // Engine::instanceId() the commit hooks were added to
     // The loaded file could not be set aside (moved, or copied for its dropped entries): a save
     // tries again first and replaces nothing until it has, so the player's file always survives.
     Unkept unkept = Unkept::Nothing;
     std::string unkeptText;  // the file as it was, for DroppedEntries
     std::map<std::string, std::pair<int, int>> ranges;  // RequireRange: key -> allowed min, max
+    bool hooked = false;  // the commit hooks are in this engine
+    // A fresh run (Engine::Reset) commits what the old one left pending, as its quit would have.
+    ~Store();
 };
 
-Store& S() {
-    static Store s;
-    return s;
-}
+Store& S() { return Engine::ModuleState<Store>(); }
 
 Store& Loaded() {
     Store& s = S();
@@ -107,11 +106,38 @@ bool KeepUnkept(Store& s, const std::string& path) {
 }
 
 void EnsureHooks(Store& s) {
+    if (s.hooked) return;
+    s.hooked = true;
     Engine& e = Engine::Get();
-    if (s.hookedEngine == e.instanceId()) return;
-    s.hookedEngine = e.instanceId();
     e.AddFrameHook(FramePhase::SceneLoad, [] { Prefs::Commit(); });
     e.AddFrameHook(FramePhase::Quit, [] { Prefs::Commit(); });
+}
+
+bool SaveStore(Store& s) {
+    // Sorted map: keys come out in a stable order and each insert is not a linear search.
+    nlohmann::json doc = {{"ints", nlohmann::json::object()}, {"texts", nlohmann::json::object()}};
+    for (const auto& [key, value] : s.values) {
+        if (const int* i = std::get_if<int>(&value)) doc["ints"][key] = *i;
+        else doc["texts"][key] = std::get<std::string>(value);
+    }
+    if (!Files::CreateFolder(s.folder)) return false;
+    if (!DataFolder::Claim(s.folder)) {
+        s.dirty = false;  // said once when the folder was refused; this run does not save
+        return false;
+    }
+    if (!KeepUnkept(s, PathIn(s.folder))) return false;
+    // Text that is not UTF-8 (Latin-1 from some caller) is written with replacement characters
+    // rather than losing the whole file.
+    if (!Files::WriteAllText(PathIn(s.folder),
+                             doc.dump(4, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"))
+        return false;
+    s.dirty = false;
+    s.commitFailed = false;
+    return true;
+}
+
+Store::~Store() {
+    if (loaded && dirty && !commitFailed) SaveStore(*this);
 }
 
 void Changed(Store& s) {
@@ -235,19 +261,6 @@ void Prefs::RequireRange(const std::string& key, int min, int max) {
     if (const int* v = std::get_if<int>(&it->second); v && (*v < min || *v > max)) Load(s.folder);
 }
 
-void Prefs::Reset() {
-    Store& s = S();
-    if (s.loaded) Commit();
-    s.values.clear();
-    s.folder.clear();
-    s.loaded = false;
-    s.dirty = false;
-    s.commitFailed = false;
-    s.unkept = Unkept::Nothing;
-    s.unkeptText.clear();
-    s.ranges.clear();
-}
-
 bool Prefs::Commit() {
     Store& s = S();
     if (!s.loaded || !s.dirty) return true;
@@ -263,29 +276,7 @@ void Prefs::Install() { EnsureHooks(S()); }
 
 std::string Prefs::FilePath() { return PathIn(Loaded().folder); }
 
-bool Prefs::Save() {
-    Store& s = Loaded();
-    // Sorted map: keys come out in a stable order and each insert is not a linear search.
-    nlohmann::json doc = {{"ints", nlohmann::json::object()}, {"texts", nlohmann::json::object()}};
-    for (const auto& [key, value] : s.values) {
-        if (const int* i = std::get_if<int>(&value)) doc["ints"][key] = *i;
-        else doc["texts"][key] = std::get<std::string>(value);
-    }
-    if (!Files::CreateFolder(s.folder)) return false;
-    if (!DataFolder::Claim(s.folder)) {
-        s.dirty = false;  // said once when the folder was refused; this run does not save
-        return false;
-    }
-    if (!KeepUnkept(s, PathIn(s.folder))) return false;
-    // Text that is not UTF-8 (Latin-1 from some caller) is written with replacement characters
-    // rather than losing the whole file.
-    if (!Files::WriteAllText(PathIn(s.folder),
-                             doc.dump(4, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"))
-        return false;
-    s.dirty = false;
-    s.commitFailed = false;
-    return true;
-}
+bool Prefs::Save() { return SaveStore(Loaded()); }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {
     const Store& s = Loaded();

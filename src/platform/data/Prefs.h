@@ -40,9 +40,12 @@ public:
 
     // Integers stored under `key` must lie in min..max: a loaded value outside is ignored like
     // an entry of the wrong type (logged, the file kept aside). Applies to a store already
-    // loaded too. The rules outlive Load; Reset forgets them.
+    // loaded too. The rules outlive Load; a fresh engine forgets them.
     static void RequireRange(const std::string& key, int min, int max);
 
+    // The store belongs to the engine: a fresh one (Engine::Reset) commits the old store's
+    // pending changes and loads from DataFolder::Path() on first use.
+    //
     // Loads the store of `folder` (replacing what is in memory, after committing its pending
     // changes). A missing file is an empty store. An unreadable or corrupted one is an empty
     // store too, with one error line naming the file, which is kept aside under a name of its
@@ -53,9 +56,6 @@ public:
     // When the file cannot be set aside or copied, no save replaces it until one can.
     // While another running copy holds the folder, the store is read but never written.
     static void Load(const std::string& folder);
-    // Commits pending changes, then forgets the store; the next use loads it from
-    // DataFolder::Path() (after a folder change).
-    static void Reset();
     // Full path of the file in use (loads the store first).
     static std::string FilePath();
 };

@@ -6,23 +6,28 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace dressup {
 namespace fs = std::filesystem;
 namespace {
 
+// Where the program's assets are: set once at start-up (or by a test's fixture), it outlives
+// engines.
+std::string& AssetsSlot() {
+    static std::string assets = "assets";
+    return assets;
+}
+
+// What this run loaded: freed with the engine, after every object that points into it.
 struct Cache {
-    std::string assets = "assets";
     // (type, path) -> object; a failed load is cached as null so it is reported once.
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> objects;
     std::map<const void*, std::string> paths;
 };
 
-Cache& C() {
-    static Cache c;
-    return c;
-}
+Cache& C() { return Engine::ModuleState<Cache>(); }
 
 bool ReadFile(const fs::path& p, std::vector<unsigned char>& out) {
     std::ifstream in(p, std::ios::binary | std::ios::ate);
@@ -96,9 +101,14 @@ std::optional<fs::path> NewerSource(const fs::path& copy, const std::string& ext
 
 }  // namespace
 
-void Resources::SetAssetsFolder(const std::string& folder) { C().assets = folder; }
-const std::string& Resources::AssetsFolder() { return C().assets; }
-std::string Resources::ResourcesFolder() { return C().assets + "/Resources"; }
+void Resources::SetAssetsFolder(const std::string& folder) {
+    if (AssetsSlot() == folder) return;
+    // What was loaded from the old folder is not what the new one holds.
+    Clear();
+    AssetsSlot() = folder;
+}
+const std::string& Resources::AssetsFolder() { return AssetsSlot(); }
+std::string Resources::ResourcesFolder() { return AssetsSlot() + "/Resources"; }
 
 std::map<std::type_index, Resources::Entry>& Resources::Registry() {
     static std::map<std::type_index, Entry> r;

@@ -3,8 +3,8 @@
 // A resource path has no extension ("Sounds/NonLanguage/btn_1"); each resource type registers
 // the file extensions it loads from and a loader. Natively a picture's QOI copy (written by the
 // asset build beside its PNG) is loaded in the PNG's place, unless the PNG is newer. Loaded
-// objects are cached for the whole run and handed out as const pointers that stay valid until
-// Resources::Clear().
+// objects are cached for the run and handed out as const pointers that stay valid until the
+// engine is reset, the assets folder changes or Resources::Clear() (a test that rewrote a file).
 #pragma once
 
 #include <functional>

@@ -152,10 +152,7 @@ struct State {
     bool stepping = false;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Engine::ModuleState<State>(); }
 
 // True when x is drawn above y (the order of hits).
 bool Above(const Hit& x, const Hit& y) {

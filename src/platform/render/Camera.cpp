@@ -3,35 +3,40 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
-#include "platform/services/PressPoint.h"
 
 namespace dressup {
 
 namespace Screen {
 namespace {
-int g_width = 1280;
-int g_height = 720;
+// The back end sets it as the window opens and changes; a fresh engine starts at the default.
+struct Size {
+    int width = 1280;
+    int height = 720;
+};
+Size& S() { return Engine::ModuleState<Size>(); }
 }  // namespace
 
-int width() { return g_width; }
-int height() { return g_height; }
+int width() { return S().width; }
+int height() { return S().height; }
 
 void SetSize(int w, int h) {
     // A zero-sized window (minimised) must not turn every conversion into a division by zero.
-    g_width = std::max(1, w);
-    g_height = std::max(1, h);
+    Size& s = S();
+    s.width = std::max(1, w);
+    s.height = std::max(1, h);
 }
 }  // namespace Screen
 
 namespace {
 // Every live camera, from construction, so main() scans a handful, not the scene, and knows a
 // camera of a scene being loaded before its OnEnable has run.
-std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> list;
-    return list;
-}
+struct CameraList {
+    std::vector<Camera*> list;
+};
+std::vector<Camera*>& Cameras() { return Engine::ModuleState<CameraList>().list; }
 
 void Forget(Camera* c) {
     auto& l = Cameras();
@@ -43,27 +48,7 @@ void Forget(Camera* c) {
 float HalfHeight(const Camera& c) { return std::max(c.orthographicSize, 1e-6f); }
 }  // namespace
 
-Camera::Camera() {
-    // Scripted presses and collider aims go through the main camera; one converter serves
-    // every run.
-    static const bool converterSet = [] {
-        PressPoint::SetWorldToScreen([](Vector3 world) -> std::optional<Vector2> {
-            Camera* cam = Camera::main();
-            if (!cam) return std::nullopt;
-            const Vector3 s = cam->WorldToScreenPoint(world);
-            return Vector2{s.x, s.y};
-        });
-        PressPoint::SetScreenToWorld([](Vector2 screen) -> std::optional<Vector2> {
-            Camera* cam = Camera::main();
-            if (!cam) return std::nullopt;
-            const Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
-            return Vector2{w.x, w.y};
-        });
-        return true;
-    }();
-    (void)converterSet;
-    Cameras().push_back(this);
-}
+Camera::Camera() { Cameras().push_back(this); }
 
 Camera::~Camera() { Forget(this); }
 

@@ -7,6 +7,7 @@
 
 #include "platform/data/Json.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/Files.h"
 #include "platform/data/Resources.h"
@@ -22,10 +23,7 @@ struct State {
     std::set<std::string> reportedUnknown;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Engine::ModuleState<State>(); }
 
 void EnsureLayer(ProjectSettings& p, const std::string& name, bool front, const std::string& file) {
     if (std::find(p.sortingLayers.begin(), p.sortingLayers.end(), name) != p.sortingLayers.end()) return;

@@ -3,7 +3,7 @@
 //   { "sortingLayers": ["Background", "Default", ..., "UI"],
 //     "sprites": { "pixelsPerUnit": 200, "pivot": [0.5, 0.5] } }
 //
-// Read on first use and again whenever Resources::SetAssetsFolder points somewhere else, so a
+// Read on first use in each engine and again whenever Resources::SetAssetsFolder points somewhere else, so a
 // test that switches fixture folders sees that folder's settings.
 #pragma once
 

@@ -59,14 +59,10 @@ struct Model {
     std::vector<Item> overlays;
     std::vector<std::pair<std::string, DrawSource>> sources;
     bool loggedTooManyMasks = false;
-    std::uint64_t builtEngine = 0;
     int builtFrame = -1;
 };
 
-Model& M() {
-    static Model m;
-    return m;
-}
+Model& M() { return Engine::ModuleState<Model>(); }
 
 struct Screen2D {
     float width, height;
@@ -143,8 +139,7 @@ namespace RenderModel {
 // Built on demand, once a frame: a headless run, where nothing draws, never pays for it.
 const DrawList& CurrentDrawList() {
     Model& m = M();
-    const Engine& e = Engine::Get();
-    if (m.builtEngine != e.instanceId() || m.builtFrame != e.frameCount()) Build();
+    if (m.builtFrame != Engine::Get().frameCount()) Build();
     return m.list;
 }
 
@@ -163,11 +158,13 @@ void SetDrawSource(const std::string& key, DrawSource source) {
     }
 }
 
-void Build() {
-    Model& m = M();
-    m.builtEngine = Engine::Get().instanceId();
-    m.builtFrame = Engine::Get().frameCount();
-    DrawList& list = m.list;
+}  // namespace RenderModel
+
+namespace {
+
+// Builds into `list` what the main camera shows of the layers below `belowLayer` (an index;
+// INT_MAX: every layer), with the overlay canvases only when `overlays`.
+void BuildInto(Model& m, DrawList& list, int belowLayer, bool overlays) {
     list.Clear();
     list.clearColor = Color::Black();
     m.items.clear();
@@ -179,7 +176,8 @@ void Build() {
     for (std::size_t s = 0; s < m.sources.size(); ++s) {
         m.collected.clear();
         m.sources[s].second.collect(m.collected);
-        for (const DrawBatch& b : m.collected) m.batches.push_back({b, s});
+        for (const DrawBatch& b : m.collected)
+            if (b.sortingLayer < belowLayer && (overlays || !b.overlay)) m.batches.push_back({b, s});
     }
 
     Camera* cam = Camera::main();
@@ -200,6 +198,7 @@ void Build() {
         for (Renderer* r : RenderRegistry::Renderers()) {
             if (!r->isActiveAndEnabled() || r->sceneObject().isDestroying()) continue;
             const int layer = r->sortingLayerIndex();
+            if (layer >= belowLayer) continue;
             if (IsMaskWriter(*r)) {
                 if (r->kind() == Renderer::Kind::Sprite) {
                     const auto* s = static_cast<const SpriteRenderer*>(r);
@@ -280,6 +279,22 @@ void Build() {
     for (const Item& item : m.overlays) emitBatch(item.index);
 }
 
+}  // namespace
+
+namespace RenderModel {
+
+void Build() {
+    Model& m = M();
+    m.builtFrame = Engine::Get().frameCount();
+    BuildInto(m, m.list, INT_MAX, true);
+}
+
+void BuildView(DrawList& out, const std::string& belowLayer) {
+    const std::vector<std::string>& names = SortingLayers::Names();
+    const auto it = std::find(names.begin(), names.end(), belowLayer);
+    BuildInto(M(), out, it == names.end() ? INT_MAX : SortingLayers::IndexOf(belowLayer), false);
+}
+
 }  // namespace RenderModel
 
 namespace {
@@ -307,14 +322,21 @@ std::optional<Vector2> AimAtRenderers(const SceneObject& obj) {
 }  // namespace
 
 void InstallRender() {
-    // The aim list is not reset with the engine; one provider serves every run.
-    static bool aimAdded = false;
-    if (!aimAdded) {
-        PressPoint::AddProvider(1, AimAtRenderers);
-        PressPoint::SetScreenSize(
-            [] { return Vector2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; });
-        aimAdded = true;
-    }
+    PressPoint::AddProvider(1, AimAtRenderers);
+    PressPoint::SetScreenSize([] { return Vector2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; });
+    // Scripted presses and collider aims go through the main camera.
+    PressPoint::SetWorldToScreen([](Vector3 world) -> std::optional<Vector2> {
+        Camera* cam = Camera::main();
+        if (!cam) return std::nullopt;
+        const Vector3 s = cam->WorldToScreenPoint(world);
+        return Vector2{s.x, s.y};
+    });
+    PressPoint::SetScreenToWorld([](Vector2 screen) -> std::optional<Vector2> {
+        Camera* cam = Camera::main();
+        if (!cam) return std::nullopt;
+        const Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+        return Vector2{w.x, w.y};
+    });
 }
 
 }  // namespace dressup

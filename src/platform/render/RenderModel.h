@@ -50,8 +50,13 @@ namespace RenderModel {
 const DrawList& CurrentDrawList();
 // Builds the list now (tests and benchmarks).
 void Build();
-// Installs or replaces the source under `key` (an empty source removes it). Sources outlive
-// Engine::Reset; installing under the same key again replaces, so repeated installs are safe.
+// What the main camera shows of the sorting layers below `belowLayer` (its renderers and world
+// canvases), without the screen-space overlay canvases, into `out`: a picture of the world
+// without the interface. An unknown layer name leaves out only the overlays. The frame's own
+// list is not touched.
+void BuildView(DrawList& out, const std::string& belowLayer);
+// Installs or replaces the source under `key` (an empty source removes it). Sources belong to
+// the engine (a fresh one has none); installing under the same key again replaces.
 void SetDrawSource(const std::string& key, DrawSource source);
 // The enabled renderers and masks right now (unordered), for modules that query them.
 const std::vector<Renderer*>& ActiveRenderers();

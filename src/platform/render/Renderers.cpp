@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/render/ProjectSettings.h"
 #include "platform/render/RenderRegistry.h"
@@ -11,15 +12,15 @@ namespace dressup {
 
 // --- registry ---
 
-std::vector<Renderer*>& RenderRegistry::Renderers() {
-    static std::vector<Renderer*> list;
-    return list;
-}
+namespace {
+struct Registered {
+    std::vector<Renderer*> renderers;
+    std::vector<SpriteMask*> masks;
+};
+}  // namespace
 
-std::vector<SpriteMask*>& RenderRegistry::Masks() {
-    static std::vector<SpriteMask*> list;
-    return list;
-}
+std::vector<Renderer*>& RenderRegistry::Renderers() { return Engine::ModuleState<Registered>().renderers; }
+std::vector<SpriteMask*>& RenderRegistry::Masks() { return Engine::ModuleState<Registered>().masks; }
 
 std::uint64_t RenderRegistry::NextSequence() {
     static std::uint64_t next = 1;

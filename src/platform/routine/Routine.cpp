@@ -17,10 +17,7 @@ struct Lists {
     std::uint64_t seq = 0;
 };
 
-Lists& L() {
-    static Lists l;
-    return l;
-}
+Lists& L() { return Engine::ModuleState<Lists>(); }
 
 void Register(RoutineState& s, RoutineState::Wait wait, float seconds) {
     Engine& e = Engine::Get();

@@ -25,13 +25,10 @@ struct State {
     bool held = false;
     std::function<bool(const std::string&)> ready;
     int failedLoads = 0;
-    std::uint64_t installedOn = 0;
+    bool installed = false;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Engine::ModuleState<State>(); }
 
 std::string ScenesFolder() { return Files::Combine(Resources::AssetsFolder(), "scenes"); }
 std::string SceneFile(const std::string& name) { return Files::Combine(ScenesFolder(), name + ".json"); }
@@ -150,10 +147,9 @@ bool SceneManager::HasScene(const std::string& name) {
 
 void SceneManager::Install() {
     State& s = S();
-    Engine& e = Engine::Get();
-    if (s.installedOn == e.instanceId()) return;
-    s.installedOn = e.instanceId();
-    e.AddFrameHook(FramePhase::SceneLoad, &SceneManager::EndOfFrame);
+    if (s.installed) return;
+    s.installed = true;
+    Engine::Get().AddFrameHook(FramePhase::SceneLoad, &SceneManager::EndOfFrame);
 }
 
 void SceneManager::LoadScene(const std::string& name) {
@@ -234,20 +230,6 @@ bool SceneManager::StartFirstScene(const std::string& first) {
         for (auto& h : s.after) h();
     s.startupDone = true;
     return ok;
-}
-
-void SceneManager::ResetForTests() {
-    State& s = S();
-    s.requested.clear();
-    s.hasRequest = false;
-    s.async.clear();
-    s.before.clear();
-    s.after.clear();
-    s.startupDone = false;
-    s.held = false;
-    s.ready = nullptr;
-    s.failedLoads = 0;
-    s.installedOn = 0;
 }
 
 }  // namespace dressup

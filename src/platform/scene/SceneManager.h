@@ -74,9 +74,9 @@ public:
     // scene could not be found, read or parsed.
     static bool StartFirstScene(const std::string& first);
 
-    // Installs the end-of-frame step into the engine (once per engine; Reset forgets it).
+    // Installs the end-of-frame step into the engine (once per engine). Requests, background
+    // loads, start-up hooks and the build list belong to the engine: a fresh one has none.
     static void Install();
-    static void ResetForTests();
     // Tests: background loads stand still (no stage advances by itself); their progress is set
     // with AsyncOperation::SetProgressForTests, and one that reads 0.9 with activation allowed
     // switches at the end of the frame as a real one does.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/Json.h"
 
@@ -15,19 +16,21 @@ constexpr double kTimeSlack = 1e-5;
 enum class Kind { Banner, Interstitial, Rewarded };
 
 class AdUnit;
+// Every live ad object, wherever it is owned (an index of objects, not SDK state).
 std::vector<AdUnit*>& Registry() {
     static auto* units = new std::vector<AdUnit*>();  // never destroyed: units may outlive statics
     return *units;
 }
 
+// The SDK of one run: a fresh engine has an SDK that is not initialised, default settings and
+// an idle rewarded video with no subscribers.
 struct SdkState {
     bool initialized = false;
     Ads::Settings settings;
+    AdRequest lastRequest;
+    std::unique_ptr<RewardBasedVideo> video;
 };
-SdkState& Sdk() {
-    static SdkState s;
-    return s;
-}
+SdkState& Sdk() { return Engine::ModuleState<SdkState>(); }
 
 class AdUnit {
 public:
@@ -176,10 +179,7 @@ AdRequest AdRequest::Builder::Build() const {
 }
 
 namespace {
-AdRequest& LastRequestSlot() {
-    static AdRequest last;
-    return last;
-}
+AdRequest& LastRequestSlot() { return ads_detail::Sdk().lastRequest; }
 }  // namespace
 
 // ---- rewarded video ----
@@ -188,8 +188,9 @@ RewardBasedVideo::RewardBasedVideo() : unit_(std::make_unique<AdUnit>(Kind::Rewa
 RewardBasedVideo::~RewardBasedVideo() = default;
 
 RewardBasedVideo& RewardBasedVideo::Instance() {
-    static RewardBasedVideo video;
-    return video;
+    auto& video = ads_detail::Sdk().video;
+    if (!video) video.reset(new RewardBasedVideo());
+    return *video;
 }
 
 void RewardBasedVideo::LoadAd(const AdRequest& request, const std::string& adUnitId) {
@@ -378,20 +379,6 @@ bool LoadSettingsJson(std::string_view text) {
 
     SetSettings(next);
     return clean;
-}
-
-void Reset() {
-    ads_detail::Sdk() = ads_detail::SdkState{};
-    for (AdUnit* u : ads_detail::Registry()) u->Idle();
-    RewardBasedVideo& video = RewardBasedVideo::Instance();
-    video.OnAdLoaded.Clear();
-    video.OnAdFailedToLoad.Clear();
-    video.OnAdOpening.Clear();
-    video.OnAdStarted.Clear();
-    video.OnAdCompleted.Clear();
-    video.OnAdRewarded.Clear();
-    video.OnAdClosed.Clear();
-    video.OnAdLeavingApplication.Clear();
 }
 
 }  // namespace Ads

@@ -71,7 +71,7 @@ struct AdEvents {
     Event<> OnAdLeavingApplication;
 };
 
-// The one rewarded-video object of the application; it outlives scenes.
+// The one rewarded-video object of the run (a fresh engine has a fresh one); it outlives scenes.
 class RewardBasedVideo : public AdEvents {
 public:
     static RewardBasedVideo& Instance();
@@ -205,10 +205,6 @@ bool LoadSettingsJson(std::string_view text);
 bool IsValidAppId(std::string_view id);
 bool IsValidAdUnitId(std::string_view id);
 bool IsValidTestDeviceId(std::string_view id);
-
-// Back to a fresh SDK: not initialised, default settings, rewarded video idle with no
-// subscribers, nothing covering. Banners and interstitials owned by callers stay but go idle.
-void Reset();
 
 }  // namespace Ads
 }  // namespace dressup

@@ -26,9 +26,15 @@ struct Frame {
     std::array<bool, static_cast<int>(KeyCode::Count)> keyDown{};
 };
 
-Raw g_raw;
-Frame g_frame;
-std::uint64_t g_installedOn = 0;
+struct InputState {
+    Raw raw;
+    Frame frame;
+    bool installed = false;
+};
+
+InputState& S() { return Engine::ModuleState<InputState>(); }
+Raw& RawInput() { return S().raw; }
+const Frame& Sampled() { return S().frame; }
 
 }  // namespace
 
@@ -55,85 +61,91 @@ KeyCode KeyCodeFromName(const std::string& raw) {
 }
 
 namespace Input {
-bool GetMouseButtonDown(int button) { return button == 0 && g_frame.downEdge; }
-bool GetMouseButton(int button) { return button == 0 && g_frame.held; }
-bool GetMouseButtonUp(int button) { return button == 0 && g_frame.upEdge; }
-Vector3 mousePosition() { return {g_frame.pointer.x, g_frame.pointer.y, 0}; }
+bool GetMouseButtonDown(int button) { return button == 0 && Sampled().downEdge; }
+bool GetMouseButton(int button) { return button == 0 && Sampled().held; }
+bool GetMouseButtonUp(int button) { return button == 0 && Sampled().upEdge; }
+Vector3 mousePosition() {
+    const Vector2 p = Sampled().pointer;
+    return {p.x, p.y, 0};
+}
 
-int touchCount() { return (g_frame.held || g_frame.upEdge || g_frame.downEdge) ? 1 : 0; }
+int touchCount() {
+    const Frame& f = Sampled();
+    return (f.held || f.upEdge || f.downEdge) ? 1 : 0;
+}
 
 Touch GetTouch(int index) {
+    const Frame& f = Sampled();
     Touch t;
     if (index != 0 || touchCount() == 0) return t;
-    t.position = g_frame.pointer;
-    t.deltaPosition = g_frame.pointer - g_frame.lastPointer;
-    if (g_frame.downEdge) t.phase = TouchPhase::Began;
-    else if (g_frame.upEdge) t.phase = TouchPhase::Ended;
+    t.position = f.pointer;
+    t.deltaPosition = f.pointer - f.lastPointer;
+    if (f.downEdge) t.phase = TouchPhase::Began;
+    else if (f.upEdge) t.phase = TouchPhase::Ended;
     else if (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) t.phase = TouchPhase::Moved;
     else t.phase = TouchPhase::Stationary;
     return t;
 }
 
-bool GetKeyDown(KeyCode key) { return g_frame.keyDown[static_cast<int>(key)]; }
-bool GetKey(KeyCode key) { return g_frame.keys[static_cast<int>(key)]; }
+bool GetKeyDown(KeyCode key) { return Sampled().keyDown[static_cast<int>(key)]; }
+bool GetKey(KeyCode key) { return Sampled().keys[static_cast<int>(key)]; }
 bool touchSupported() { return false; }
 }  // namespace Input
 
 namespace InputBackend {
 
-void SetPointerPosition(Vector2 p) { g_raw.pointer = p; }
+void SetPointerPosition(Vector2 p) { RawInput().pointer = p; }
 
 void SetPointerDown(bool down) {
-    if (down && !g_raw.down) g_raw.pressedSinceSample = true;
-    if (!down && g_raw.down) g_raw.releasedSinceSample = true;
-    g_raw.down = down;
+    Raw& raw = RawInput();
+    if (down && !raw.down) raw.pressedSinceSample = true;
+    if (!down && raw.down) raw.releasedSinceSample = true;
+    raw.down = down;
 }
 
-void Tap() { g_raw.tap = true; }
+void Tap() { RawInput().tap = true; }
 
 void SetKeyDown(KeyCode key, bool down) {
+    Raw& raw = RawInput();
     const int k = static_cast<int>(key);
-    if (down && !g_raw.keys[static_cast<std::size_t>(k)]) g_raw.keyPressed[static_cast<std::size_t>(k)] = true;
-    g_raw.keys[static_cast<std::size_t>(k)] = down;
+    if (down && !raw.keys[static_cast<std::size_t>(k)]) raw.keyPressed[static_cast<std::size_t>(k)] = true;
+    raw.keys[static_cast<std::size_t>(k)] = down;
 }
 
 void Sample() {
-    g_frame.lastPointer = g_frame.pointer;
-    g_frame.pointer = g_raw.pointer;
-    const bool wasHeld = g_frame.held;
-    if (g_raw.tap && !wasHeld && !g_raw.down && !g_raw.pressedSinceSample) {
-        g_raw.tap = false;
-        g_frame.downEdge = g_frame.upEdge = true;
-        g_frame.held = false;
-        g_raw.releasedSinceSample = false;
-        g_frame.keys = g_raw.keys;
-        g_frame.keyDown = g_raw.keyPressed;
-        g_raw.keyPressed.fill(false);
+    InputState& s = S();
+    Raw& raw = s.raw;
+    Frame& frame = s.frame;
+    frame.lastPointer = frame.pointer;
+    frame.pointer = raw.pointer;
+    const bool wasHeld = frame.held;
+    if (raw.tap && !wasHeld && !raw.down && !raw.pressedSinceSample) {
+        raw.tap = false;
+        frame.downEdge = frame.upEdge = true;
+        frame.held = false;
+        raw.releasedSinceSample = false;
+        frame.keys = raw.keys;
+        frame.keyDown = raw.keyPressed;
+        raw.keyPressed.fill(false);
         return;
     }
     // A click that came and went between two frames shows as down this frame, up the next.
-    g_frame.downEdge = g_raw.pressedSinceSample || (!wasHeld && g_raw.down);
-    g_frame.upEdge = wasHeld && (!g_raw.down || g_raw.releasedSinceSample) && !g_frame.downEdge;
-    g_frame.held = g_raw.down || g_frame.downEdge;
-    if (g_frame.downEdge && !g_raw.down) g_raw.releasedSinceSample = true;  // deliver the up next frame
-    else g_raw.releasedSinceSample = false;
-    g_raw.pressedSinceSample = false;
-    g_frame.keys = g_raw.keys;
-    g_frame.keyDown = g_raw.keyPressed;
-    g_raw.keyPressed.fill(false);
-}
-
-void Reset() {
-    g_raw = Raw{};
-    g_frame = Frame{};
+    frame.downEdge = raw.pressedSinceSample || (!wasHeld && raw.down);
+    frame.upEdge = wasHeld && (!raw.down || raw.releasedSinceSample) && !frame.downEdge;
+    frame.held = raw.down || frame.downEdge;
+    if (frame.downEdge && !raw.down) raw.releasedSinceSample = true;  // deliver the up next frame
+    else raw.releasedSinceSample = false;
+    raw.pressedSinceSample = false;
+    frame.keys = raw.keys;
+    frame.keyDown = raw.keyPressed;
+    raw.keyPressed.fill(false);
 }
 
 void Install() {
-    Engine& e = Engine::Get();
-    if (g_installedOn == e.instanceId()) return;
-    g_installedOn = e.instanceId();
-    Reset();
-    e.AddFrameHook(FramePhase::Input, Sample);
+    InputState& s = S();
+    if (s.installed) return;
+    s.installed = true;
+    Engine::Get().AddFrameHook(FramePhase::Input, Sample);
 }
 
 }  // namespace InputBackend

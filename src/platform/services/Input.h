@@ -57,8 +57,8 @@ void Tap();
 // Press-and-release between two samples by SetPointerDown reports down in one frame and up in
 // the next (fast clicks are not lost); Tap is for the same frame.
 void Sample();
-void Reset();
-// Installs Sample as the engine's input step (once per engine).
+// Installs Sample as the engine's input step (once per engine; a fresh engine starts with
+// nothing held).
 void Install();
 }  // namespace InputBackend
 

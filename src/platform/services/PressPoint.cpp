@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 
@@ -14,32 +15,26 @@ struct Entry {
     Provider provider;
     std::string key;  // empty: added without a key
 };
-std::vector<Entry>& List() {
-    static std::vector<Entry> l;
-    return l;
-}
-WorldToScreenFn& Converter() {
-    static WorldToScreenFn fn;
-    return fn;
-}
-ScreenToWorldFn& BackConverter() {
-    static ScreenToWorldFn fn;
-    return fn;
-}
-std::function<Vector2()>& ScreenSize() {
-    static std::function<Vector2()> fn;
-    return fn;
-}
-
 struct ReceiverEntry {
     int priority;
     std::string key;
     Receiver receiver;
 };
-std::vector<ReceiverEntry>& Receivers() {
-    static std::vector<ReceiverEntry> l;
-    return l;
-}
+
+// The render, physics and UI modules install theirs into every engine.
+struct PressPointState {
+    std::vector<Entry> providers;
+    WorldToScreenFn toScreen;
+    ScreenToWorldFn toWorld;
+    std::function<Vector2()> screenSize;
+    std::vector<ReceiverEntry> receivers;
+};
+PressPointState& S() { return Engine::ModuleState<PressPointState>(); }
+std::vector<Entry>& List() { return S().providers; }
+WorldToScreenFn& Converter() { return S().toScreen; }
+ScreenToWorldFn& BackConverter() { return S().toWorld; }
+std::function<Vector2()>& ScreenSize() { return S().screenSize; }
+std::vector<ReceiverEntry>& Receivers() { return S().receivers; }
 
 void Insert(int priority, Provider provider, std::string key) {
     auto& l = List();

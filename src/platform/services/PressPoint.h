@@ -26,7 +26,8 @@ namespace PressPoint {
 using Provider = std::function<std::optional<Vector2>(const SceneObject&)>;
 void AddProvider(int priority, Provider provider);
 // As AddProvider, but replaces the provider added earlier under the same key, so installing a
-// module again (every fresh engine in tests) does not pile up copies.
+// module twice in one engine does not pile up copies. Providers, converters and receivers belong
+// to the engine: a fresh one has none until the modules install theirs.
 void SetProvider(const std::string& key, int priority, Provider provider);
 std::optional<Vector2> ScreenPointOf(const SceneObject& obj);
 void ClearProviders();

@@ -163,14 +163,10 @@ struct UiInput {
 };
 
 namespace {
-UiInput& InputState() {
-    static UiInput state;
-    return state;
-}
+UiInput& InputState() { return Engine::ModuleState<UiInput>(); }
 }  // namespace
 
 void UiInputStep() { InputState().Step(); }
-void UiInputReset() { InputState().Reset(); }
 
 std::optional<Vector2> UiLayout::AimPoint(const SceneObject& obj) {
     const UiNode* n = UiRegistry::Find(obj);

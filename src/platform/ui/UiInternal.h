@@ -196,8 +196,6 @@ void UiLayout::WalkChildren(SceneObject& obj, const Rect& rect, const Affine2& w
 
 // The per-frame pointer step of buttons and scroll views (after input sampling).
 void UiInputStep();
-// Forgets any press in progress (a fresh engine).
-void UiInputReset();
 namespace UI {
 // Hands the canvases to the render model as a draw source.
 void InstallDrawSource();

@@ -27,10 +27,14 @@ void PlaceRootTransform(Transform& t, Vector3 position, Quaternion rotation, flo
 
 // --- registry -------------------------------------------------------------------------------
 
-std::unordered_map<const SceneObject*, UiNode>& UiRegistry::Nodes() {
-    static std::unordered_map<const SceneObject*, UiNode> nodes;
-    return nodes;
-}
+namespace {
+struct Registered {
+    std::unordered_map<const SceneObject*, UiNode> nodes;
+    std::vector<Canvas*> canvases;
+};
+}  // namespace
+
+std::unordered_map<const SceneObject*, UiNode>& UiRegistry::Nodes() { return Engine::ModuleState<Registered>().nodes; }
 
 const UiNode* UiRegistry::Find(const SceneObject& obj) {
     auto& nodes = Nodes();
@@ -39,10 +43,7 @@ const UiNode* UiRegistry::Find(const SceneObject& obj) {
     return it == nodes.end() ? nullptr : &it->second;
 }
 
-std::vector<Canvas*>& UiRegistry::Canvases() {
-    static std::vector<Canvas*> list;
-    return list;
-}
+std::vector<Canvas*>& UiRegistry::Canvases() { return Engine::ModuleState<Registered>().canvases; }
 
 std::vector<UiBatchKey>& UiLayout::Batches() {
     static std::vector<UiBatchKey> batches;

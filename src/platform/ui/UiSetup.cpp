@@ -19,7 +19,6 @@ void RegisterUiComponents() {
 }
 
 void InstallUi() {
-    UiInputReset();
     // Installed after the input module's hook, so it sees this frame's sampled pointer.
     Engine::Get().AddFrameHook(FramePhase::Input, [] { UiInputStep(); });
     // Every frame lays the interface out after the frame's moves, drawn or not, so colliders on

@@ -57,12 +57,7 @@ protected:
         Write("Sounds/half_mono.wav", MakeWav(8000, 1, 16, 4000));       // 0.5 s
         Write("Sounds/quarter_stereo.wav", MakeWav(22050, 2, 16, 5513)); // 0.25 s (rounded up)
         Write("Sounds/tenth_8bit.wav", MakeWav(11025, 1, 8, 1103));      // 0.1 s
-        Resources::Clear();
         Resources::SetAssetsFolder(assets_.string());
-    }
-    void TearDown() override {
-        Resources::Clear();
-        EngineTest::TearDown();
     }
     void Write(const std::string& rel, const std::vector<unsigned char>& bytes) {
         std::ofstream f(assets_ / "Resources" / rel, std::ios::binary);

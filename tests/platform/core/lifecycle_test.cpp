@@ -300,42 +300,61 @@ TEST_F(LifecycleTest, CallingABaseClassFrameHookKeepsTheOverrideRunning) {
     EXPECT_TRUE(Component::DeclaresOnFrame<QuietButton>());
 }
 
-// Class-level state of a game class, as a manager keeps it.
+// Class-level state of a game class, as a manager keeps it, declared with its reset.
 struct Wardrobe {
     static inline Wardrobe* instance = nullptr;
     static inline int opened = 0;
+    static inline int resets = 0;
+    static inline ResetHook resetClassState_{[] {
+        instance = nullptr;
+        opened = 0;
+        ++resets;
+        EXPECT_TRUE(Engine::Get().allObjects().empty()) << "runs in the fresh engine";
+    }};
 };
 
-TEST_F(LifecycleTest, ResetHooksClearClassLevelStateWithTheEngine) {
+// The state a module keeps in the engine.
+struct Tally {
+    int count = 0;
+};
+
+// Says something as the run goes, as a last save that fails would.
+class LastWords : public Component {
+    void OnDestroy() override { Log::Error("said as the run goes"); }
+};
+
+TEST_F(LifecycleTest, OneResetStartsEveryKindOfStateAfresh) {
     static Wardrobe shared;
-    std::vector<std::string> order;
-    const int a = Engine::AddResetHook([&] {
-        order.push_back("a");
-        Wardrobe::instance = nullptr;
-        EXPECT_TRUE(Engine::Get().allObjects().empty()) << "runs in the fresh engine";
-    });
-    Engine::SetResetHook("wardrobe", [&] { order.push_back("old"); });
-    Engine::SetResetHook("wardrobe", [&] {  // the same key again: replaces, keeps its place
-        order.push_back("b");
-        Wardrobe::opened = 0;
-    });
-    const int c = Engine::AddResetHook([&] { order.push_back("c"); });
     Wardrobe::instance = &shared;
     Wardrobe::opened = 3;
-    engine().CreateObject("leftover");
+    Engine::ModuleState<Tally>().count = 5;
+    engine().CreateObject("leftover").AddComponent<LastWords>();
+    Log::Info("from the old run");
+    const int resetsBefore = Wardrobe::resets;
     Engine::Reset();
     EXPECT_EQ(Wardrobe::instance, nullptr);
     EXPECT_EQ(Wardrobe::opened, 0);
-    EXPECT_THAT(order, ElementsAre("a", "b", "c"));
-    Engine::RemoveResetHook(c);
-    order.clear();
+    EXPECT_EQ(Wardrobe::resets, resetsBefore + 1) << "once per reset, however often the test runs";
+    EXPECT_EQ(Engine::ModuleState<Tally>().count, 0);
+    EXPECT_TRUE(Engine::Get().allObjects().empty());
+    EXPECT_EQ(Log::Count(LogLevel::Info, "from the old run"), 0);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "said as the run goes"), 1) << "what the teardown said stays readable";
+    ++Engine::ModuleState<Tally>().count;
+    EXPECT_EQ(Engine::ModuleState<Tally>().count, 1) << "the same state for the engine's whole run";
+}
+
+// A module state whose destructor reaches for another module's: it finds one, never a freed one.
+struct Farewell {
+    static inline int seen = -1;
+    ~Farewell() { seen = ++Engine::ModuleState<Tally>().count; }
+};
+
+TEST_F(LifecycleTest, ModuleStatesMayReachEachOtherAsTheEngineGoes) {
+    Engine::ModuleState<Farewell>();
+    Engine::ModuleState<Tally>().count = 5;  // made later, so freed first
     Engine::Reset();
-    EXPECT_THAT(order, ElementsAre("a", "b"));
-    Engine::RemoveResetHook(a);
-    Engine::SetResetHook("wardrobe", nullptr);
-    order.clear();
-    Engine::Reset();
-    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(Farewell::seen, 1) << "the farewell got a new tally, not the freed one";
+    EXPECT_EQ(Engine::ModuleState<Tally>().count, 0) << "and the fresh engine has its own";
 }
 
 TEST(RandomTest, RangesStayInsideAndReachTheirEnds) {

@@ -17,7 +17,7 @@ template <class E> concept CanAddInvoke = requires(E& e, Component& c) {
 };
 template <class E> concept CanCancelByToken = requires(E& e) { e.CancelInvoke(1); };
 template <class H> concept CanReadState = requires(const H& h) { h.state(); };
-template <class E> concept CanResetHooks = requires { E::AddResetHook(std::function<void()>{}); };
+template <class E> concept CanReset = requires { E::Reset(); };
 
 TEST(PublicApi, EngineInternalsAreNotCallableFromGameCode) {
     EXPECT_FALSE(CanActivate<Engine>);
@@ -25,7 +25,7 @@ TEST(PublicApi, EngineInternalsAreNotCallableFromGameCode) {
     EXPECT_FALSE(CanAddInvoke<Engine>);
     EXPECT_FALSE(CanCancelByToken<Engine>);
     EXPECT_FALSE(CanReadState<RoutineHandle>);
-    EXPECT_TRUE(CanResetHooks<Engine>) << "the probe itself must be able to say yes";
+    EXPECT_TRUE(CanReset<Engine>) << "the probe itself must be able to say yes";
 }
 
 }  // namespace

@@ -18,11 +18,6 @@ protected:
         EngineTest::SetUp();
         folder = tempDir().string();
         DataFolder::SetOverride(Files::Combine(folder, "data"));
-        Prefs::Reset();
-    }
-    void TearDown() override {
-        Prefs::Reset();
-        EngineTest::TearDown();
     }
     int Errors() const { return Log::Count(LogLevel::Error, ""); }
 

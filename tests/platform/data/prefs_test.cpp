@@ -31,7 +31,8 @@ TEST_F(PrefsTest, ValuesSurviveARestart) {
     Prefs::SetString("greeting", "Привет, \"мир\"\n");
     Prefs::SetInt("negative", -5);
 
-    Prefs::Reset();
+    EXPECT_EQ(Errors(), 0) << "before the restart";
+    Engine::Reset();  // a restart
     Prefs::Load(store);
     EXPECT_EQ(Prefs::GetInt("money"), 120);
     EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 3);
@@ -42,12 +43,12 @@ TEST_F(PrefsTest, ValuesSurviveARestart) {
 }
 
 TEST_F(PrefsTest, LoadsFromTheDataFolderByDefault) {
-    Prefs::Reset();
+    Engine::Reset();  // a restart: the store the fixture loaded is forgotten
     Prefs::SetInt("money", 7);
     Run();
     EXPECT_EQ(Prefs::FilePath(), Files::Combine(DataFolder::Path(), "prefs.json"));
     EXPECT_TRUE(Files::FileExists(Files::Combine(DataFolder::Path(), "prefs.json")));
-    Prefs::Reset();
+    Engine::Reset();  // a restart
     EXPECT_EQ(Prefs::GetInt("money"), 7);
 }
 
@@ -284,7 +285,8 @@ TEST_F(PrefsTest, TextThatIsNotUtf8IsSavedWithReplacementCharacters) {
     Prefs::SetString("caf\xe9", "ok");
     EXPECT_EQ(Prefs::GetString("name"), "Ren\xe9" "e");  // memory keeps what was given
     Run();
-    Prefs::Reset();
+    EXPECT_EQ(Errors(), 0) << "before the restart";
+    Engine::Reset();  // a restart
     Prefs::Load(store);
     EXPECT_EQ(Prefs::GetInt("money"), 9);
     EXPECT_EQ(Prefs::GetString("name"), "Ren\xef\xbf\xbd" "e");

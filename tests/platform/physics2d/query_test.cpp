@@ -24,10 +24,6 @@ protected:
         RegisterPlatformTypes();
         InstallPlatform();
     }
-    void TearDown() override {
-        Physics2D::SetDrawOrderProvider(nullptr);
-        EngineTest::TearDown();
-    }
     BoxCollider2D& Box(const std::string& name, Vector3 pos, Vector2 size = {1, 1}, float angle = 0,
                        Vector3 scale = {1, 1, 1}) {
         SceneObject& o = engine().CreateObject(name);

@@ -8,7 +8,14 @@
 
 #include "platform/Platform.h"
 #include "platform/data/Resources.h"
-#include "platform/render/Render.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Material.h"
+#include "platform/render/ProjectSettings.h"
+#include "platform/render/RenderModel.h"
+#include "platform/render/Renderers.h"
+#include "platform/render/Sprite.h"
 #include "support/EngineFixture.h"
 
 namespace dressup::test {
@@ -18,16 +25,13 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         savedAssets_ = Resources::AssetsFolder();
-        Resources::Clear();
         Resources::SetAssetsFolder(std::string(DRESSUP_TEST_FIXTURES) + "/render");
-        ProjectSettings::Reload();
         RegisterPlatformTypes();
         InstallPlatform();
         Screen::SetSize(800, 600);
     }
     void TearDown() override {
         EngineTest::TearDown();
-        Resources::Clear();
         Resources::SetAssetsFolder(savedAssets_);
     }
 

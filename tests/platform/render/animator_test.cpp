@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
-#include "platform/render/Render.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Material.h"
+#include "platform/render/ProjectSettings.h"
+#include "platform/render/RenderModel.h"
+#include "platform/render/Renderers.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/RenderFixture.h"
 
 namespace dressup::test {

@@ -19,10 +19,6 @@ void ExpectNear(Vector3 got, Vector3 want, const std::string& what) {
 
 class CameraTest : public EngineTest {
 protected:
-    void TearDown() override {
-        Screen::SetSize(1280, 720);
-        EngineTest::TearDown();
-    }
     Camera& MakeCamera(Vector3 pos, float size, const std::string& name = "Main Camera") {
         SceneObject& o = engine().CreateObject(name);
         o.transform().SetPosition(pos);

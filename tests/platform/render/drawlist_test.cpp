@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
-#include "platform/render/Render.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Material.h"
+#include "platform/render/ProjectSettings.h"
+#include "platform/render/RenderModel.h"
+#include "platform/render/Renderers.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/scene/SceneData.h"
 
@@ -113,10 +120,6 @@ TEST_F(DrawOrder, TextMeshesSortWithSprites) {
 
 class DrawSources : public RenderTest {
 protected:
-    void TearDown() override {
-        RenderModel::SetDrawSource("test", {});
-        RenderTest::TearDown();
-    }
     void InstallBatches(std::vector<DrawBatch> batches) {
         DrawSource s;
         s.collect = [batches](std::vector<DrawBatch>& out) { out.insert(out.end(), batches.begin(), batches.end()); };

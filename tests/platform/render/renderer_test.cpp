@@ -2,7 +2,14 @@
 
 #include <cmath>
 
-#include "platform/render/Render.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Material.h"
+#include "platform/render/ProjectSettings.h"
+#include "platform/render/RenderModel.h"
+#include "platform/render/Renderers.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/services/PressPoint.h"
 

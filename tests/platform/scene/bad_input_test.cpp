@@ -32,9 +32,7 @@ protected:
         assets = (tempDir() / "assets").string();
         Files::CreateFolder(Files::Combine(assets, "scenes"));
         Files::CreateFolder(Files::Combine(assets, "Resources/Templates"));
-        Resources::Clear();
         Resources::SetAssetsFolder(assets);
-        SceneManager::ResetForTests();
         SceneManager::Install();
     }
     void WriteTemplate(const std::string& name, const std::string& text) {

@@ -21,17 +21,11 @@ protected:
         RegisterSceneResources();
         assets = (tempDir() / "assets").string();
         Files::CreateFolder(Files::Combine(assets, "scenes"));
-        Resources::Clear();
         Resources::SetAssetsFolder(assets);
-        SceneManager::ResetForTests();
         SceneManager::Install();
         WriteScene("Home", R"({"objects": [{"name": "HomeThing"}]})");
         WriteScene("Away", R"({"objects": [{"name": "AwayThing"}]})");
         ASSERT_TRUE(SceneManager::StartFirstScene("Home"));
-    }
-    void TearDown() override {
-        SceneManager::ResetForTests();
-        EngineTest::TearDown();
     }
     void WriteScene(const std::string& name, const std::string& text) {
         ASSERT_TRUE(Files::WriteAllText(Files::Combine(assets, "scenes/" + name + ".json"), text));

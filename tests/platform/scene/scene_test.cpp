@@ -47,9 +47,7 @@ protected:
         ComponentRegistry::Register<Recorder>("Recorder");
         ComponentRegistry::Register<Linker>("Linker");
         RegisterSceneResources();
-        Resources::Clear();
         Resources::SetAssetsFolder(std::string(DRESSUP_TEST_FIXTURES) + "/scene");
-        SceneManager::ResetForTests();
         SceneManager::ReadBuildList();
         SceneManager::Install();
     }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/Files.h"
 #include "platform/data/Json.h"
@@ -15,8 +16,7 @@ class AdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEchoToStderr(false);
-        Log::ClearHistory();
-        Ads::Reset();
+        Engine::Reset();
         Ads::Settings s;
         s.loadDelaySeconds = 1.0f;
         s.showSeconds = 2.0f;
@@ -33,7 +33,7 @@ protected:
             events.push_back("rewarded " + std::to_string(static_cast<int>(r.amount)) + " " + r.type);
         });
     }
-    void TearDown() override { Ads::Reset(); }
+    void TearDown() override { Engine::Reset(); }
 
     void Subscribe(AdEvents& e, const std::string& prefix = "") {
         e.OnAdLoaded.Add([this, prefix] { events.push_back(prefix + "loaded"); });
@@ -110,7 +110,7 @@ TEST_F(AdsTest, FailedLoadReportsTheMessageAndShowDoesNothing) {
 }
 
 TEST_F(AdsTest, LoadsBeforeInitialisingFail) {
-    Ads::Reset();
+    Engine::Reset();
     Subscribe(RewardBasedVideo::Instance());
     RewardBasedVideo::Instance().LoadAd(Request(), "ca-app-pub-0000000000000000/0000000003");
     const Events got = Tick(1.0f);
@@ -302,7 +302,7 @@ TEST_F(AdsTest, BadSettingsAreLoggedAndKeepTheirPreviousValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        Ads::Reset();
+        Engine::Reset();
         const Ads::Settings before = Ads::GetSettings();
         Log::ClearHistory();
         EXPECT_FALSE(Ads::LoadSettingsJson(SettingsText(c.key, c.json)));

@@ -65,8 +65,7 @@ TEST_F(ButtonTest, GesturesThatMustNotFire) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
+        FreshEngine();
         c.gesture(*this);
         EXPECT_EQ(clicks, 0);
         EXPECT_FALSE(button->isPressed());

@@ -14,25 +14,8 @@ public:
     void SetUp() override {
         EngineTest::SetUp();
         RegisterPlatformTypes();
-        EnsureInputSampling();
         InstallPlatform();
         Screen::SetSize(1280, 720);
-    }
-    void TearDown() override {
-        Screen::SetSize(1280, 720);
-        EngineTest::TearDown();
-    }
-
-    // InputBackend::Install keeps one hook per engine address, and a fresh engine can reuse the
-    // old one's address, leaving it without input sampling. Probe, and add the hook when missing.
-    void EnsureInputSampling() {
-        InputBackend::Install();
-        InputBackend::SetPointerDown(true);
-        Run(1);
-        const bool sampled = Input::GetMouseButton(0);
-        InputBackend::Reset();
-        if (!sampled) engine().AddFrameHook(FramePhase::Input, [] { InputBackend::Sample(); });
-        Run(1);
     }
 
     Canvas& MakeCanvas(const std::string& name, int order = 0, bool raycaster = true) {

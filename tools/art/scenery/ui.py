@@ -209,6 +209,33 @@ def icon_arrow(doc, x, y, s):
     return [S.path(S.rounded_polygon(pts, s * 0.1), W_)]
 
 
+def icon_undo(doc, x, y, s):
+    # A thick arrow curling back to the left: the last change taken back.
+    r = s * 0.62
+    d = " ".join([M(x - r * 0.15, y - r), Q(x + r * 1.35, y - r, x + r * 1.1, y + r * 0.1),
+                  Q(x + r * 0.8, y + r * 1.05, x - r * 0.35, y + r * 0.95)])
+    head = [(x - s * 0.95, y - r), (x - s * 0.12, y - r - s * 0.5), (x - s * 0.12, y - r + s * 0.5)]
+    return [S.stroke_path(d, P.OUTLINE, s * 0.36 + 2 * OW), S.stroke_path(d, W_, s * 0.36),
+            S.path(S.rounded_polygon(head, s * 0.08), W_)]
+
+
+def icon_dice(doc, x, y, s):
+    # A die showing five: a surprise outfit.
+    items = [S.rect(x - s * 0.82, y - s * 0.82, s * 1.64, s * 1.64, s * 0.36, W_)]
+    for dx, dy in ((-0.4, -0.4), (0.4, -0.4), (0, 0), (-0.4, 0.4), (0.4, 0.4)):
+        items.append(S.circle(x + dx * s, y + dy * s, s * 0.15, B["violet"], width=OW * 0.6))
+    return items
+
+
+def icon_hanger(doc, x, y, s):
+    # A clothes hanger: one look of the wardrobe.
+    hook = " ".join([M(x - s * 0.22, y - s * 0.62), Q(x - s * 0.22, y - s * 0.95, x, y - s * 0.95),
+                     Q(x + s * 0.25, y - s * 0.95, x + s * 0.22, y - s * 0.62), L(x, y - s * 0.35)])
+    bar = " ".join([M(x, y - s * 0.35), L(x - s * 0.95, y + s * 0.45), L(x + s * 0.95, y + s * 0.45), L(x, y - s * 0.35)])
+    return [S.stroke_path(hook, P.OUTLINE, s * 0.16 + 2 * OW), S.stroke_path(hook, W_, s * 0.16),
+            S.stroke_path(bar, P.OUTLINE, s * 0.22 + 2 * OW), S.stroke_path(bar, W_, s * 0.22)]
+
+
 def icon_video(doc, x, y, s):
     return [
         S.stroke_path(M(x - s * 0.3, y - s * 0.62) + " " + L(x - s * 0.55, y - s * 0.95), width=OW),
@@ -229,6 +256,70 @@ def icon_play(doc, x, y, s):
 
 def icon_lock(doc, x, y, s):
     return padlock_items(x, y + s * 0.1, s * 0.9)
+
+
+def icon_camera(doc, x, y, s):
+    return [
+        S.rect(x - s * 0.42, y - s * 0.78, s * 0.62, s * 0.34, s * 0.1, W_),
+        S.rect(x - s * 1.0, y - s * 0.55, s * 2.0, s * 1.35, s * 0.28, W_),
+        S.circle(x + s * 0.05, y + s * 0.12, s * 0.5, B["sky"]),
+        S.circle(x + s * 0.05, y + s * 0.12, s * 0.24, B["blue"]),
+        S.circle(x + s * 0.65, y - s * 0.28, s * 0.11, B["yellow"], width=OW * 0.8),
+    ]
+
+
+def icon_gear(doc, x, y, s):
+    teeth = [S.group([S.rect(-s * 0.2, -s * 0.98, s * 0.4, s * 0.5, s * 0.1, W_)],
+                     transform="translate(%s %s) rotate(%s)" % (f(x), f(y), f(i * 45))) for i in range(8)]
+    return teeth + [S.circle(x, y, s * 0.68, W_), S.circle(x, y, s * 0.26, B["violet"])]
+
+
+def icon_music(doc, x, y, s):
+    return [
+        S.path(" ".join([M(x - s * 0.38, y + s * 0.62), L(x - s * 0.38, y - s * 0.62), L(x + s * 0.62, y - s * 0.9),
+                         L(x + s * 0.62, y + s * 0.4), L(x + s * 0.5, y + s * 0.4), L(x + s * 0.5, y - s * 0.52),
+                         L(x - s * 0.26, y - s * 0.3), L(x - s * 0.26, y + s * 0.62), "Z"]), W_),
+        S.ellipse(x - s * 0.6, y + s * 0.66, s * 0.34, s * 0.26, W_),
+        S.ellipse(x + s * 0.38, y + s * 0.44, s * 0.34, s * 0.26, W_),
+    ]
+
+
+def icon_speaker(doc, x, y, s):
+    body = [(x - s * 0.95, y - s * 0.32), (x - s * 0.45, y - s * 0.32), (x + s * 0.15, y - s * 0.85),
+            (x + s * 0.15, y + s * 0.85), (x - s * 0.45, y + s * 0.32), (x - s * 0.95, y + s * 0.32)]
+    return [
+        S.path(S.rounded_polygon(body, s * 0.1), W_),
+        S.stroke_path(" ".join([M(x + s * 0.42, y - s * 0.35), Q(x + s * 0.62, y, x + s * 0.42, y + s * 0.35)]), W_, OW * 1.6),
+        S.stroke_path(" ".join([M(x + s * 0.62, y - s * 0.68), Q(x + s * 1.0, y, x + s * 0.62, y + s * 0.68)]), W_, OW * 1.6),
+    ]
+
+
+def off_mark(size):
+    """A red ring with a slash, laid over a switch's icon while its sound is off."""
+    doc = S.Doc(size, size)
+    c, r = size / 2, size / 2 - OW * 4
+    d = M(c - r * 0.7, c - r * 0.7) + " " + L(c + r * 0.7, c + r * 0.7)
+    ring = '<circle cx="%s" cy="%s" r="%s" fill="none" stroke="%s" stroke-width="%s"/>'
+    doc.add(ring % (f(c), f(c), f(r), P.OUTLINE, f(r * 0.2 + 2 * OW)),
+            S.stroke_path(d, P.OUTLINE, r * 0.2 + 2 * OW),
+            ring % (f(c), f(c), f(r), B["red"], f(r * 0.2)),
+            S.stroke_path(d, B["red"], r * 0.2))
+    return doc
+
+
+def hold_fill(size):
+    """The light that rises over the settings button while it is held."""
+    doc = S.Doc(size, size + 2 * SH)
+    doc.add(S.circle(size / 2, size / 2 + SH, size / 2 - OW - 2, N["white"], stroke=False, opacity=0.55))
+    return doc
+
+
+def photo_frame(w, h):
+    """A snapshot's white border with a soft shadow: a gallery thumbnail sits in its window."""
+    doc = S.Doc(w, h + SH)
+    doc.add(S.rect(OW + 4, OW + 4 + SH, w - 2 * OW - 8, h - 2 * OW - 8, 18, U["shadow"], stroke=False, opacity=0.25))
+    doc.add(S.rect(OW + 2, OW + 2, w - 2 * OW - 4, h - 2 * OW - 4, 18, N["white"]))
+    return doc
 
 
 # ---------------------------------------------------------------- slot icons (coloured, on a light plate)
@@ -539,11 +630,22 @@ def sprites():
         ("Button_AddCoins", B["teal"], icon_add_coins, "get more coins (coin with plus)"),
         ("Button_Next", B["green"], icon_arrow, "next level (arrow)"),
         ("Button_Video", B["magenta"], icon_video, "watch a video for coins (play on a TV)"),
+        ("Button_Undo", B["yellow"], icon_undo, "take back the last change (curling arrow)"),
+        ("Button_Surprise", B["pink"], icon_dice, "dress in a surprise outfit (die)"),
+        ("Button_Look", B["sky"], icon_hanger, "a look of the wardrobe (hanger)"),
+        ("Button_Look_On", B["green"], icon_hanger, "the chosen look of the wardrobe (hanger)"),
+        ("Button_Photo", B["pink"], icon_camera, "take a photo of the character (camera)"),
+        ("Button_Music", B["violet"], icon_music, "music on or off (note)"),
+        ("Button_Effects", B["orange"], icon_speaker, "sound effects on or off (speaker)"),
     ]
     for name, col, icon, purpose in buttons:
         out.append(_e(name, round_button(big, col, icon), purpose + "; round button"))
     out.append(_e("Button_Play", round_button(360, B["green"], icon_play), "big play button (map and windows)"))
     out.append(_e("Button_Close", round_button(150, B["red"], icon_cross), "small close button for window corners"))
+    out.append(_e("Button_Settings", round_button(150, N["grey"], icon_gear), "sound settings (gear), opens when held"))
+    out.append(_e("Hold_Fill", hold_fill(150), "light over Button_Settings while it is held; fill from the bottom"))
+    out.append(_e("Off_Mark", off_mark(200), "red ring and slash over a switch whose sound is off"))
+    out.append(_e("Photo_Frame", photo_frame(360, 216), "white border of a photo thumbnail; 9-slice", border=[30, 30, 30, 40]))
     out.append(_e("Button_Locked", round_button(mid, N["grey"], icon_lock), "a locked level / feature button"))
     for name, icon, what in SLOTS:
         out.append(_e(name, slot_button(mid, icon), "clothing panel selector: " + what))

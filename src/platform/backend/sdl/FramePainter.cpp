@@ -331,23 +331,15 @@ const PixelImage* FramePainter::Scaled(std::uint64_t imageKey, const PixelImage&
         return &it->second->image;
     }
     // Only sizes that stay put get a copy; an image whose size animates is sampled directly.
-    Candidate& c = candidates_[ScaledKeyHash()(key) % candidates_.size()];
-    if (c.key == key && c.frames > 0) {
-        if (c.lastFrame + 1 == frame_) ++c.frames;
-        else if (c.lastFrame != frame_) c.frames = 1;
-    } else {
-        c.key = key;
-        c.frames = 1;
-    }
-    c.lastFrame = frame_;
-    if (c.frames < 2) return nullptr;
+    auto& c = candidates_[ScaledKeyHash()(key) % candidates_.size()];
+    if (!c.SteadyAt(key, frame_)) return nullptr;
     auto entry = std::make_unique<ScaledEntry>();
     ResampleImage(base, sx, sy, sw, sh, dw, dh, entry->image);
     entry->lastUsed = frame_;
     ++scaledBuilds_;
     const PixelImage* out = &entry->image;
     scaled_.emplace(key, std::move(entry));
-    c.frames = 0;
+    c.Made();
     return out;
 }
 
@@ -359,16 +351,8 @@ const PixelImage* FramePainter::TintedCopy(const ScaledKey& view, const PixelIma
         return &it->second->image;
     }
     // Only a tint that stays put gets a copy; a fading one is applied pixel by pixel.
-    TintCandidate& c = tintCandidates_[TintKeyHash()(key) % tintCandidates_.size()];
-    if (c.key == key && c.frames > 0) {
-        if (c.lastFrame + 1 == frame_) ++c.frames;
-        else if (c.lastFrame != frame_) c.frames = 1;
-    } else {
-        c.key = key;
-        c.frames = 1;
-    }
-    c.lastFrame = frame_;
-    if (c.frames < 2) return nullptr;
+    auto& c = tintCandidates_[TintKeyHash()(key) % tintCandidates_.size()];
+    if (!c.SteadyAt(key, frame_)) return nullptr;
     auto entry = std::make_unique<ScaledEntry>();
     PixelImage& out = entry->image;
     out.width = image.width;
@@ -383,7 +367,7 @@ const PixelImage* FramePainter::TintedCopy(const ScaledKey& view, const PixelIma
     ++tintedBuilds_;
     const PixelImage* result = &out;
     tinted_.emplace(key, std::move(entry));
-    c.frames = 0;
+    c.Made();
     return result;
 }
 

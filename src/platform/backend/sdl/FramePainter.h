@@ -184,10 +184,24 @@ private:
         PixelImage image;
         std::uint64_t lastUsed = 0;
     };
-    struct Candidate {
-        ScaledKey key;
+    // A copy in waiting: worth making once the same key is asked for two frames in a row.
+    template <class Key> struct Candidate {
+        Key key;
         std::uint64_t lastFrame = 0;
         int frames = 0;
+        // Counts `frame` for `k` (a hash slot holds one key at a time); true once steady.
+        bool SteadyAt(const Key& k, std::uint64_t frame) {
+            if (key == k && frames > 0) {
+                if (lastFrame + 1 == frame) ++frames;
+                else if (lastFrame != frame) frames = 1;
+            } else {
+                key = k;
+                frames = 1;
+            }
+            lastFrame = frame;
+            return frames >= 2;
+        }
+        void Made() { frames = 0; }
     };
     struct TintKey {
         ScaledKey view;
@@ -197,19 +211,14 @@ private:
     struct TintKeyHash {
         std::size_t operator()(const TintKey& k) const;
     };
-    struct TintCandidate {
-        TintKey key;
-        std::uint64_t lastFrame = 0;
-        int frames = 0;
-    };
 
     SoftRaster raster_;
     TextCache text_;
     TextureImages textures_;
     std::unordered_map<ScaledKey, std::unique_ptr<ScaledEntry>, ScaledKeyHash> scaled_;
-    std::array<Candidate, 512> candidates_{};
+    std::array<Candidate<ScaledKey>, 512> candidates_{};
     std::unordered_map<TintKey, std::unique_ptr<ScaledEntry>, TintKeyHash> tinted_;
-    std::array<TintCandidate, 256> tintCandidates_{};
+    std::array<Candidate<TintKey>, 256> tintCandidates_{};
     std::vector<RasterOp> ops_;
     std::vector<const Texture*> unready_;
     std::array<int, SoftRaster::kMaskSlots> slotMask_{};  // maskId per slot, 0 = free

@@ -19,6 +19,7 @@
 #include "platform/data/ImageFile.h"
 #include "platform/data/Resources.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Picture.h"
 #include "platform/render/RenderModel.h"
 #include "platform/services/Input.h"
 
@@ -222,6 +223,21 @@ void SdlBackend::Install() {
         Audio::SetDevice(std::make_unique<sdl::SdlAudioDevice>(*mixer_));
         deviceInstalled_ = true;
     }
+    Picture::SetPainter([this](const DrawList& list, int w, int h, std::vector<std::uint8_t>& rgba) {
+        return PaintPicture(list, w, h, rgba);
+    });
+}
+
+bool SdlBackend::PaintPicture(const DrawList& list, int w, int h, std::vector<std::uint8_t>& rgba) {
+    if (!ready_ || !painter_) return false;
+    // The frame's painter, with its pictures ready at the sizes the frame draws them. What it
+    // holds afterwards is the picture, not the last frame: a picture is taken during a frame's
+    // updates, and that frame's Render step paints the frame again before anything shows it
+    // (window or screenshot).
+    NoteScene();
+    painter_->Paint(list, w, h);
+    painter_->CopyRgba(rgba);
+    return true;
 }
 
 void SdlBackend::DrawFrame(const DrawList& list) {
@@ -304,6 +320,7 @@ void SdlBackend::RemoveRenderHook() {
 
 void SdlBackend::Shutdown() {
     RemoveRenderHook();
+    if (ready_) Picture::SetPainter(nullptr);
     if (deviceInstalled_) Audio::SetDevice(nullptr);  // the device refers to our mixer
     deviceInstalled_ = false;
     mixer_.reset();

@@ -12,6 +12,7 @@
 //       frame; the window shows it through one streaming texture (SDL_Renderer, vsync), so what
 //       the player sees is exactly what offscreen frames and screenshots show
 //   [x] Screenshot(path): PNG of the last frame drawn
+//   [x] Picture's painter (photos of the world without the interface), on the frame's painter
 //   [x] textures converted once per Texture::id(); steady-size images resampled once; a warm
 //       frame allocates nothing; a scene change frees the pictures neither the new scene nor
 //       the one left uses
@@ -95,6 +96,8 @@ private:
     bool CopyFrameToWindow();
     // Tells the painter when the active scene is another one than last time.
     void NoteScene();
+    // The painter of Picture (photos): `list` at w x h into straight RGBA rows.
+    bool PaintPicture(const DrawList& list, int w, int h, std::vector<std::uint8_t>& rgba);
 
     BackendOptions options_;
     bool ready_ = false, offscreen_ = false, quit_ = false, sdlVideo_ = false, sdlAudio_ = false;

@@ -144,7 +144,7 @@ TEST_F(PlayScriptReachTest, MayMissFormsDeliverThePlainInputAndNeverFail) {
         }
     };
     auto frames = [&](const std::string& text, int& result) {
-        InputBackend::Reset();  // both runs start from the same pointer
+        FreshEngine();  // both runs start from the same screen and pointer
         Run(1);
         PlayScript script;
         std::string error;

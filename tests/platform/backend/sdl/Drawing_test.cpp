@@ -1,6 +1,5 @@
 // Drawing a DrawList offscreen and reading the pixels back.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +11,8 @@
 #include "platform/backend/sdl/FramePainter.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Log.h"
+#include "platform/data/Files.h"
+#include "platform/data/ImageFile.h"
 #include "platform/data/Resources.h"
 #include "platform/render/Camera.h"
 #include "support/EngineFixture.h"
@@ -364,20 +365,18 @@ TEST_F(OffscreenBackendTest, ScreenshotWritesThePixelsOfTheLastFrame) {
     backend.Install();
     Run(1);
     ASSERT_TRUE(backend.Screenshot(path));
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(nullptr, loaded);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(nullptr, rgba);
-    EXPECT_EQ(64, rgba->w);
-    EXPECT_EQ(48, rgba->h);
+    const auto bytes = Files::ReadAllBytes(path);
+    ASSERT_TRUE(bytes.has_value());
+    const dressup::Image shot = DecodePng(*bytes);
+    ASSERT_TRUE(shot.ok()) << shot.error;
+    EXPECT_EQ(64, shot.width);
+    EXPECT_EQ(48, shot.height);
     const auto at = [&](int x, int y) {
-        const std::uint8_t* p = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        const std::uint8_t* p = shot.rgba.data() + (static_cast<std::size_t>(y) * 64 + static_cast<std::size_t>(x)) * 4;
         return Px{p[0], p[1], p[2], p[3]};
     };
     EXPECT_TRUE(Near(at(10, 10), kRed)) << Show(at(10, 10));
     EXPECT_TRUE(Near(at(40, 40), {10, 20, 30, 255})) << Show(at(40, 40));
-    SDL_FreeSurface(rgba);
     backend.Shutdown();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/scene/SceneData.h"
 #include "draggame/DragGame_Child.h"  // GameController shows its snapping drops in dumps
 #include "game/GameController.h"
+#include "game/UndoHistory.h"
 #include "game/MapButtonPlay.h"
 #include "game/MapController.h"
 #include "game/MapTextLevel.h"
@@ -14,8 +15,9 @@
 
 namespace dressup {
 
-void RegisterLevelsTypes() {
+void RegisterGameFolderTypes() {
     ComponentRegistry::Register<GameController>("GameController");
+    ComponentRegistry::Register<UndoHistory>("UndoHistory");
     ComponentRegistry::Register<MapController>("MapController");
     ComponentRegistry::Register<MapButtonPlay>("MapButtonPlay");
     ComponentRegistry::Register<MapTextLevel>("MapTextLevel");
