@@ -64,10 +64,11 @@ game_re="(${game_folders// /|}|app)/"
 # Includes outside the table that stay, one a line: the including file (below SRC), the
 # included header, and why inverting it would cost more than it gains.
 EXCEPTIONS='
+game/UndoHistory.cpp camera/BackgroundController.h undo takes back a background change: it hears each change from the background controller (and sets the one before through the background button)
 draggame/DragGame_Child.cpp layers/LayerElement.h a layered item'"'"'s draw orders belong to its LayerElement: the item only asks whether one is there before it touches them
 draggame/DragGame_Child.cpp ui/ScrollerPanelController.h an item that comes home inside a scroller is a panel item again; its mask material hangs on that flag in the same event
 economy/MoneyController.cpp character/DecorItem.h the analytics name of a bought decoration carries its decoration type
-economy/MoneyController.cpp toolkit/DevOption.h the developer switch is project-wide; the header declares two functions and includes nothing
+economy/MoneyController.cpp toolkit/DeveloperOption.h the developer switch is project-wide; the header declares two functions and includes nothing
 economy/MoneyController.cpp toolkit/SaturateToInt.h a one-line arithmetic helper that includes nothing of the game
 ui/ButtonBackground.h camera/BackgroundItem.h the button names the background it selects in scene data; the backgrounds live with the camera that shows them
 '
