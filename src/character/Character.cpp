@@ -15,7 +15,6 @@
 #include "platform/render/Renderers.h"
 #include "platform/scene/SceneData.h"
 #include "platform/ui/UI.h"
-#include "toolkit/Extensions.h"
 
 using namespace dressup;
 using Quorvin::DragGame;
@@ -23,6 +22,9 @@ using Quorvin::DragGame_Child;
 using Quorvin::DragGame_Parent;
 
 namespace {
+
+// The decoration a drag item carries on its own object (none for a null item).
+DecorItem* DecorOf(DragGame_Child* item) { return item ? item->GetComponent<DecorItem>() : nullptr; }
 
 // Item templates only: a template without a DecorItem cannot be worn.
 bool IsItemTemplate(const Template& t) {
@@ -65,11 +67,11 @@ void Character::OnDisable() {
     DragGame_Parent::OnHoldedChildChanged.Remove(this, &Character::DragGame_Parent_OnHoldedChildChanged);
 }
 
-void Character::DragGame_OnDropCorrect(DragGame_Child* item, DragGame_Parent*) { RecieveItem(Extensions::DecItem(item)); }
+void Character::DragGame_OnDropCorrect(DragGame_Child* item, DragGame_Parent*) { RecieveItem(DecorOf(item)); }
 
 void Character::DragGame_Parent_OnHoldedChildChanged(DragGame_Parent*, DragGame_Child* oldItem, DragGame_Child* newItem) {
-    RecieveItem(Extensions::DecItem(newItem));
-    if (oldItem) RemoveItem(Extensions::DecItem(oldItem));
+    RecieveItem(DecorOf(newItem));
+    if (oldItem) RemoveItem(DecorOf(oldItem));
 }
 
 void Character::RecieveItem(DecorItem* item) {
@@ -210,7 +212,7 @@ void Character::Dress(const std::vector<std::string>& names) {
 
 DecorItem* Character::ItemInScene(const std::vector<DragGame_Child*>& inScene, const std::string& name) {
     const auto found = std::find_if(inScene.begin(), inScene.end(), [&](const DragGame_Child* c) { return c->sceneObject().name == name; });
-    return found == inScene.end() ? nullptr : Extensions::DecItem(*found);
+    return found == inScene.end() ? nullptr : DecorOf(*found);
 }
 
 bool Character::Wears(const DecorItem* item) const {

@@ -312,8 +312,8 @@ void DragGame::FollowCameraMove() {
     const Vector3 world = item.position();
     // Screen point of the item under the old view.
     const float oldUpp = 2 * std::max(dragView_.orthographicSize, 1e-6f) / static_cast<float>(dragView_.screenH);
-    const Vector3 screen{(world.x - dragView_.position.x) / oldUpp + dragView_.screenW * 0.5f,
-                         (world.y - dragView_.position.y) / oldUpp + dragView_.screenH * 0.5f, 0};
+    const Vector3 screen{(world.x - dragView_.position.x) / oldUpp + static_cast<float>(dragView_.screenW) * 0.5f,
+                         (world.y - dragView_.position.y) / oldUpp + static_cast<float>(dragView_.screenH) * 0.5f, 0};
     const Vector3 now = cam->ScreenToWorldPoint(screen);
     item.SetPosition({now.x, now.y, 0});
     RememberView();

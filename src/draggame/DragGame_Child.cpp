@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics2d/Physics2D.h"
+#include "platform/scene/SceneData.h"
 #include "ui/ScrollerPanelController.h"
 
 namespace Quorvin {
@@ -316,6 +317,12 @@ void DragGame_Child::CheckStatusIEHelper() {
 }  // namespace Quorvin
 
 namespace dressup {
+
+void JsonCodec<Quorvin::DragSource>::Write(ordered_json& out, const Quorvin::DragSource& value, JsonWriteContext& ctx) {
+    if (value.object) JsonCodec<Ref<SceneObject>>::Write(out, value.object, ctx);
+    else if (value.templ) out = ordered_json{{"template", value.templ->resourcePath}};
+    else out = nullptr;
+}
 
 // A live object of the same file (its path, or a copy's index) or a template's resource path.
 bool JsonCodec<Quorvin::DragSource>::Read(const ordered_json& j, Quorvin::DragSource& value, JsonReadContext& ctx) {

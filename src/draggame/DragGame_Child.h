@@ -13,8 +13,12 @@
 #include "platform/event/Event.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Renderers.h"
+#include "platform/data/JsonFwd.h"
 #include "platform/routine/Routine.h"
-#include "platform/scene/SceneData.h"
+
+namespace dressup {
+struct Template;
+}
 
 namespace Quorvin {
 
@@ -188,11 +192,7 @@ namespace dressup {
 
 template <>
 struct JsonCodec<Quorvin::DragSource> {
-    static void Write(ordered_json& out, const Quorvin::DragSource& value, JsonWriteContext& ctx) {
-        if (value.object) JsonCodec<Ref<SceneObject>>::Write(out, value.object, ctx);
-        else if (value.templ) out = ordered_json{{"template", value.templ->resourcePath}};
-        else out = nullptr;
-    }
+    static void Write(ordered_json& out, const Quorvin::DragSource& value, JsonWriteContext& ctx);
     static bool Read(const ordered_json& j, Quorvin::DragSource& value, JsonReadContext& ctx);
 };
 

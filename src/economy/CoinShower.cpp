@@ -37,16 +37,17 @@ Vector3 CoinShower::WalletPoint() const {
     if (const TextMoney* wallet = TextMoney::instance.Get()) return wallet->transform().position();
     const Camera* cam = Camera::main();
     if (!cam) return {};
-    return cam->ScreenToWorldPoint({Screen::width() / 2.0f, static_cast<float>(Screen::height()), 10});
+    return cam->ScreenToWorldPoint({static_cast<float>(Screen::width()) / 2.0f, static_cast<float>(Screen::height()), 10});
 }
 
 Routine CoinShower::IeShower() {
     const Camera* cam = Camera::main();
     if (!coin_ || !cam) co_return;
-    const Vector3 centre = cam->ScreenToWorldPoint({Screen::width() / 2.0f, Screen::height() / 2.0f, 10});
+    const Vector3 centre = cam->ScreenToWorldPoint({static_cast<float>(Screen::width()) / 2.0f, static_cast<float>(Screen::height()) / 2.0f, 10});
     for (int i = 0; i < coins; ++i) {
         // A little fan around the centre, so the coins do not sit on one another.
-        const Vector3 from{centre.x + (i % 4 - 1.5f) * 0.35f, centre.y + (i / 4 - 0.5f) * 0.35f, 0};
+        const Vector3 from{centre.x + (static_cast<float>(i % 4) - 1.5f) * 0.35f,
+                           centre.y + (static_cast<float>(i / 4) - 0.5f) * 0.35f, 0};
         if (SceneObject* coin = Instantiate(coin_, from, Quaternion::Identity())) StartRoutine(IeFly(coin, from));
         co_await Seconds{interval};
     }

@@ -5,6 +5,7 @@
 #include "audio/AudioController.h"
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
+#include "platform/scene/SceneData.h"
 #include "toolkit/ModalWindows.h"
 
 using namespace dressup;

@@ -8,7 +8,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/event/Event.h"
-#include "platform/scene/SceneData.h"
+
+namespace dressup {
+struct Template;
+}
 
 class Superchance : public dressup::Component {
 public:

@@ -80,7 +80,7 @@ void InstallPlatform() {
                 const auto* r = dynamic_cast<const Renderer*>(c.get());
                 if (!r || !r->enabled()) continue;
                 const DrawOrder d{r->sortingLayerIndex(), r->sortingOrder, r->creationSequence()};
-                const auto key = [](const DrawOrder& x) { return std::tuple(x.layer, x.order, x.sequence); };
+                const auto key = [](const DrawOrder& e) { return std::tuple(e.layer, e.order, e.sequence); };
                 if (!top || key(d) > key(*top)) top = d;
             }
             return true;

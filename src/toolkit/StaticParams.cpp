@@ -87,6 +87,7 @@ std::vector<int> GenerateRandomMas(int _max) {
     // A generator of its own, seeded from the shared one, so a seeded run stays repeatable.
     std::mt19937 keys(static_cast<std::uint32_t>(Random::Range(0, 0x7fffffff)));
     std::vector<std::pair<std::uint32_t, int>> keyed;
+    if (_max > 0) keyed.reserve(static_cast<std::size_t>(_max));
     for (int i = 0; i < _max; ++i) keyed.emplace_back(keys(), i);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<int> out;
@@ -125,7 +126,7 @@ SceneObject* PushEffectFireworks() {
     const Template* effect = Resources::Load<Template>("Effects/EffectsFireworks");
     const Camera* cam = Camera::main();
     if (!effect || !cam) return nullptr;
-    const Vector3 centre = cam->ScreenToWorldPoint({Screen::width() / 2.0f, Screen::height() / 2.0f, 10});
+    const Vector3 centre = cam->ScreenToWorldPoint({static_cast<float>(Screen::width()) / 2.0f, static_cast<float>(Screen::height()) / 2.0f, 10});
     return Instantiate(effect, centre, Quaternion::Identity());
 }
 

@@ -174,7 +174,7 @@ Routine LerpColor(Ref<SceneObject> _go, Color _col, float _speed) {
         Log::Error(kNoColors, _go.Get());
         co_return;
     }
-    const Ref<SpriteRenderer> first = sprites.front();
+    const Ref<SpriteRenderer>& first = sprites.front();
     while (true) {
         for (const auto& s : sprites)
             if (s) s->color = Color::Lerp(s->color, _col, _speed * Time::deltaTime());

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
+#include "platform/scene/SceneData.h"
 #include "tutorial/FingerDragAndDrop.h"
 #include "tutorial/FingerTap.h"
 

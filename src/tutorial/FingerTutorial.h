@@ -9,8 +9,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
-#include "platform/scene/SceneData.h"
 #include "tutorial/FingerTutorialObj.h"
+
+namespace dressup {
+struct Template;
+}
 
 class FingerTutorial : public dressup::Component {
 public:

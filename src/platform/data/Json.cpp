@@ -642,7 +642,8 @@ bool ReadHexColor(const std::string& text, Color& out) {
         v = (v << 4) | static_cast<std::uint32_t>(d);
     }
     if (text.size() == 7) v = (v << 8) | 0xFF;
-    out = Color::FromBytes((v >> 24) & 0xFF, (v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    out = Color::FromBytes(static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+                           static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v));
     return true;
 }
 

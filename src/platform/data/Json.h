@@ -29,10 +29,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Math.h"
+#include "platform/data/JsonFwd.h"
 
 namespace dressup {
-
-using ordered_json = nlohmann::ordered_json;
 
 // One problem found while reading.
 struct JsonReadIssue {
@@ -132,8 +131,6 @@ struct JsonFieldProbe {
 };
 template <class T>
 concept HasFields = requires(T& t, JsonFieldProbe& probe) { t.Fields(probe); };
-
-template <class T> struct JsonCodec;
 
 namespace json_detail {
 template <class T> struct IsVector : std::false_type {};

@@ -73,14 +73,14 @@ float Camera::UnitsPerPixel() const { return 2 * HalfHeight(*this) / static_cast
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     const Vector3 cam = transform().position();
     const float upp = UnitsPerPixel();
-    return {cam.x + (screen.x - Screen::width() * 0.5f) * upp, cam.y + (screen.y - Screen::height() * 0.5f) * upp,
+    return {cam.x + (screen.x - static_cast<float>(Screen::width()) * 0.5f) * upp, cam.y + (screen.y - static_cast<float>(Screen::height()) * 0.5f) * upp,
             cam.z + screen.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     const Vector3 cam = transform().position();
     const float upp = UnitsPerPixel();
-    return {(world.x - cam.x) / upp + Screen::width() * 0.5f, (world.y - cam.y) / upp + Screen::height() * 0.5f,
+    return {(world.x - cam.x) / upp + static_cast<float>(Screen::width()) * 0.5f, (world.y - cam.y) / upp + static_cast<float>(Screen::height()) * 0.5f,
             world.z - cam.z};
 }
 
@@ -109,7 +109,7 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
 Affine2 Camera::WorldToTopLeftScreen() const {
     const Vector3 cam = transform().position();
     const float ppu = 1 / UnitsPerPixel();
-    const float halfW = Screen::width() * 0.5f, halfH = Screen::height() * 0.5f;
+    const float halfW = static_cast<float>(Screen::width()) * 0.5f, halfH = static_cast<float>(Screen::height()) * 0.5f;
     // x: (wx - cx) * ppu + W/2;  y (down): H/2 - (wy - cy) * ppu.
     return {ppu, 0, 0, -ppu, halfW - cam.x * ppu, halfH + cam.y * ppu};
 }

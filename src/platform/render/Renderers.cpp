@@ -123,7 +123,7 @@ int TextMesh::LineCount() const { return 1 + static_cast<int>(std::count(text.be
 
 int TextMesh::HorizontalAlignment() const { return static_cast<int>(anchor) % 3 - 1; }
 
-float TextMesh::BlockHeight() const { return fontSize * (1 + (LineCount() - 1) * lineSpacing); }
+float TextMesh::BlockHeight() const { return fontSize * (1 + static_cast<float>(LineCount() - 1) * lineSpacing); }
 
 Vector2 TextMesh::BlockCentreOffset() const {
     const int row = static_cast<int>(anchor) / 3;  // 0 upper, 1 middle, 2 lower
@@ -139,7 +139,7 @@ Bounds TextMesh::bounds() const {
         widest = std::max(widest, CodePoints(text, start, end));
         start = end + 1;
     }
-    const float w = widest * 0.55f * fontSize;
+    const float w = static_cast<float>(widest) * 0.55f * fontSize;
     const float h = BlockHeight();
     const int column = static_cast<int>(anchor) % 3;  // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(anchor) / 3;

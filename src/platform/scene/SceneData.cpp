@@ -467,8 +467,8 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent, bool ke
         o.transform().SetRotation(worldRot);
         if (parent) {
             const Vector3 ps = parent->lossyScale();
-            o.transform().SetLocalScale({ps.x ? worldScale.x / ps.x : 0, ps.y ? worldScale.y / ps.y : 0,
-                                         ps.z ? worldScale.z / ps.z : 0});
+            o.transform().SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                                         ps.z != 0 ? worldScale.z / ps.z : 0});
         }
     });
     return made.empty() ? nullptr : made.front();

@@ -34,8 +34,8 @@ SdkState& Sdk() { return Engine::ModuleState<SdkState>(); }
 
 class AdUnit {
 public:
-    AdUnit(Kind kind, AdEvents& events, std::string adUnitId)
-        : kind(kind), events(events), adUnitId(std::move(adUnitId)) {
+    AdUnit(Kind unitKind, AdEvents& unitEvents, std::string unitId)
+        : kind(unitKind), events(unitEvents), adUnitId(std::move(unitId)) {
         Registry().push_back(this);
     }
     ~AdUnit() {

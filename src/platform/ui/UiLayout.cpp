@@ -115,11 +115,11 @@ bool UiLayout::SetUpRoot(Canvas& canvas, Rect& rect, Affine2& worldToScreen, UiB
             rt->anchoredPosition = size * 0.5f;
         }
         if (canvas.DrawsAsOverlay()) {
-            PlaceRootTransform(t, {w * 0.5f, h * 0.5f, 0}, Quaternion::Identity(), s);
+            PlaceRootTransform(t, {static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f, 0}, Quaternion::Identity(), s);
             worldToScreen = Affine2{};
         } else {
             Camera* cam = canvas.worldCamera.Get();
-            const Vector3 centre = cam->ScreenToWorldPoint({w * 0.5f, h * 0.5f, canvas.planeDistance});
+            const Vector3 centre = cam->ScreenToWorldPoint({static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f, canvas.planeDistance});
             PlaceRootTransform(t, centre, cam->transform().rotation(), cam->UnitsPerPixel() * s);
             worldToScreen = CameraWorldToScreen(*cam);
             depth = cam->depth;

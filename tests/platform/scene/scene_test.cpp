@@ -47,7 +47,7 @@ protected:
         ComponentRegistry::Register<Recorder>("Recorder");
         ComponentRegistry::Register<Linker>("Linker");
         RegisterSceneResources();
-        Resources::SetAssetsFolder(DRESSUP_TEST_FIXTURES "/scene");
+        Resources::SetAssetsFolder(std::string(DRESSUP_TEST_FIXTURES) + "/scene");
         SceneManager::ReadBuildList();
         SceneManager::Install();
     }

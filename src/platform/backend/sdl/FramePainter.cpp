@@ -377,8 +377,8 @@ void FramePainter::AddImage(const DrawCommand& cmd, const PixelImage& base, std:
     if (source.width <= 0 || source.height <= 0) source = {0, 0, static_cast<float>(base.width), static_cast<float>(base.height)};
     source.x = std::clamp(source.x, 0.0f, static_cast<float>(base.width));
     source.y = std::clamp(source.y, 0.0f, static_cast<float>(base.height));
-    source.width = std::min(source.width, base.width - source.x);
-    source.height = std::min(source.height, base.height - source.y);
+    source.width = std::min(source.width, static_cast<float>(base.width) - source.x);
+    source.height = std::min(source.height, static_cast<float>(base.height) - source.y);
     if (source.width <= 0 || source.height <= 0) return;
     if (Clamp01(cmd.fillAmount) <= 0 || Clamp01(cmd.color.a) <= 0) return;
     const float det = t.a * t.d - t.b * t.c;
@@ -418,8 +418,8 @@ void FramePainter::AddImage(const DrawCommand& cmd, const PixelImage& base, std:
                                                 : ScaledKey{imageKey, static_cast<int>(isx), static_cast<int>(isy),
                                                             static_cast<int>(isw), static_cast<int>(ish),
                                                             static_cast<int>(dw), static_cast<int>(dh)};
-        if (const PixelImage* t = TintedCopy(viewKey, *view, op)) {
-            op.image = t;
+        if (const PixelImage* tinted = TintedCopy(viewKey, *view, op)) {
+            op.image = tinted;
             op.tr = op.tg = op.tb = op.ta = 256;
         }
     }
@@ -431,10 +431,10 @@ void FramePainter::AddImage(const DrawCommand& cmd, const PixelImage& base, std:
         op.blit = true;
         op.blitDx = px - static_cast<int>(vx);
         op.blitDy = py - static_cast<int>(vy);
-        op.x0 = px + static_cast<int>(std::lround(op.u0 * dw));
-        op.x1 = px + static_cast<int>(std::lround(op.u1 * dw));
-        op.y0 = py + static_cast<int>(std::lround(op.v0 * dh));
-        op.y1 = py + static_cast<int>(std::lround(op.v1 * dh));
+        op.x0 = px + static_cast<int>(std::lround(op.u0 * static_cast<float>(dw)));
+        op.x1 = px + static_cast<int>(std::lround(op.u1 * static_cast<float>(dw)));
+        op.y0 = py + static_cast<int>(std::lround(op.v0 * static_cast<float>(dh)));
+        op.y1 = py + static_cast<int>(std::lround(op.v1 * static_cast<float>(dh)));
     } else {
         op.inverse = t.Inverse();
         const Box b = QuadBox(t, op.u0, op.u1, op.v0, op.v1);

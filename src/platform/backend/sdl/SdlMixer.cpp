@@ -193,7 +193,8 @@ bool SdlMixer::Load(std::uint64_t key, const std::string& name, std::shared_ptr<
                            !clips_.count(key);
     if (!asTheyAre) return Load(key, name, samples ? samples->data() : nullptr, samples ? samples->size() : 0, channels, sampleRate);
     Clip& clip = clips_[key];
-    clip.length = static_cast<double>(samples->size() / static_cast<std::size_t>(channels)) / sampleRate;
+    const std::size_t frames = samples->size() / static_cast<std::size_t>(channels);
+    clip.length = static_cast<double>(frames) / sampleRate;
     clip.shared = std::move(samples);
     clip.ok = true;
     return true;

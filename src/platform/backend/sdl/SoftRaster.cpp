@@ -194,13 +194,13 @@ void BuildTaps(int srcStart, int srcLen, int dstLen, std::vector<int>& offsets, 
     for (int i = 0; i < dstLen; ++i) {
         offsets[i] = static_cast<int>(taps.size());
         if (scale > 1.0f) {
-            const float lo = i * scale, hi = (i + 1) * scale;
+            const float lo = static_cast<float>(i) * scale, hi = static_cast<float>(i + 1) * scale;
             for (int j = static_cast<int>(lo); j < srcLen && static_cast<float>(j) < hi; ++j) {
-                const float w = std::min(hi, j + 1.0f) - std::max(lo, static_cast<float>(j));
+                const float w = std::min(hi, static_cast<float>(j) + 1.0f) - std::max(lo, static_cast<float>(j));
                 if (w > 0) taps.push_back({srcStart + j, w / scale});
             }
         } else {
-            const float centre = (i + 0.5f) * scale - 0.5f;
+            const float centre = (static_cast<float>(i) + 0.5f) * scale - 0.5f;
             const int j0 = static_cast<int>(std::floor(centre));
             const float t = centre - static_cast<float>(j0);
             taps.push_back({srcStart + ClampInt(j0, 0, srcLen - 1), 1 - t});
@@ -250,7 +250,7 @@ void ResampleImage(const PixelImage& src, int sx, int sy, int sw, int sh, int w,
                 acc[2] += xt[k].weight * static_cast<float>((p >> 8) & 255u);
                 acc[3] += xt[k].weight * static_cast<float>(p & 255u);
             }
-            std::memcpy(m + x * 4, acc, sizeof acc);
+            std::memcpy(m + static_cast<std::ptrdiff_t>(x) * 4, acc, sizeof acc);
         }
         return m;
     };
@@ -261,7 +261,7 @@ void ResampleImage(const PixelImage& src, int sx, int sy, int sw, int sh, int w,
         for (int x = 0; x < out.width; ++x) {
             float acc[4] = {0, 0, 0, 0};
             for (int k = 0; k < count; ++k) {
-                const float* m = taps[static_cast<std::size_t>(k)] + x * 4;
+                const float* m = taps[static_cast<std::size_t>(k)] + static_cast<std::ptrdiff_t>(x) * 4;
                 for (int c = 0; c < 4; ++c) acc[c] += yt[first + k].weight * m[c];
             }
             std::uint32_t ch[4];
