@@ -669,6 +669,43 @@ def main():
         put_on("Body", "Body_2", touch=False)
         put_on("Pants", "Pants_1", touch=True)
         stats = browser.state("frameStats")
+
+        # The camera button: the photo is written to the data folder and offered as a download
+        # (headless Chromium has no share sheet); the links the page clicks are recorded.
+        browser.js("window.__downloads = []; const click = HTMLAnchorElement.prototype.click;"
+                   "HTMLAnchorElement.prototype.click = function () {"
+                   " if (this.download) window.__downloads.push(this.download); return click.call(this); };")
+        camera = browser.point("ButtonPhoto")
+        if check("the camera button is shown", camera is not None):
+            browser.tap(camera, True)
+            got = browser.wait("the photo's download", lambda: browser.js("return window.__downloads.length;"), 10)
+            photos = browser.state("photos") or []
+            downloads = browser.js("return window.__downloads;") or []
+            png = b""
+            if photos:
+                png = browser.read_file("/data/Photos/" + photos[-1]) if browser.js(
+                    "try { FS.stat('/data/Photos/' + arguments[0]); return true; } catch (e) { return false; }",
+                    photos[-1]) else b""
+            check("a photo is offered as a download of the PNG the game saved",
+                  got and photos and downloads == photos[-1:] and png.startswith(b"\x89PNG\r\n\x1a\n"),
+                  f"photos {photos}, downloads {downloads}, {len(png)} bytes")
+
+        # The music stops while the tab is hidden and goes on when it shows again.
+        def hide(hidden):
+            browser.js("Object.defineProperty(document, 'hidden', {value: arguments[0], configurable: true});"
+                       "Object.defineProperty(document, 'visibilityState',"
+                       " {value: arguments[0] ? 'hidden' : 'visible', configurable: true});"
+                       "document.dispatchEvent(new Event('visibilitychange'));", hidden)
+
+        def audio_state():
+            return browser.js("const c = Module.SDL2 && Module.SDL2.audioContext; return c ? c.state : 'none';")
+
+        hide(True)
+        check("a hidden tab pauses the sound", browser.wait("the sound paused", lambda: audio_state() == "suspended", 5),
+              audio_state())
+        hide(False)
+        check("the sound goes on when the tab shows again",
+              browser.wait("the sound resumed", lambda: audio_state() == "running", 5), audio_state())
         check("no error on the page (pointer run)", not browser.errors(), "; ".join(browser.errors()))
 
         browser.resize(*SCREEN)
