@@ -43,11 +43,14 @@ Vector3 CoinShower::WalletPoint() const {
 Routine CoinShower::IeShower() {
     const Camera* cam = Camera::main();
     if (!coin_ || !cam) co_return;
-    const Vector3 centre = cam->ScreenToWorldPoint({static_cast<float>(Screen::width()) / 2.0f, static_cast<float>(Screen::height()) / 2.0f, 10});
+    const Vector3 centre = cam->ScreenToWorldPoint(
+        {static_cast<float>(Screen::width()) / 2.0f, static_cast<float>(Screen::height()) / 2.0f, 10});
     for (int i = 0; i < coins; ++i) {
         // A little fan around the centre, so the coins do not sit on one another.
-        const Vector3 from{centre.x + (static_cast<float>(i % 4) - 1.5f) * 0.35f,
-                           centre.y + (static_cast<float>(i / 4) - 0.5f) * 0.35f, 0};
+        // Four to a row: the row is the whole part of i / 4.
+        const int column = i % 4, row = i / 4;
+        const Vector3 from{centre.x + (static_cast<float>(column) - 1.5f) * 0.35f,
+                           centre.y + (static_cast<float>(row) - 0.5f) * 0.35f, 0};
         if (SceneObject* coin = Instantiate(coin_, from, Quaternion::Identity())) StartRoutine(IeFly(coin, from));
         co_await Seconds{interval};
     }

@@ -63,7 +63,7 @@ std::string Take(const std::string& character) {
         Log::Error("Photo: the folder " + folder + " cannot be made; nothing was saved");
         return {};
     }
-    const std::string path = Files::Combine(folder, FreeName(folder, character, NowStamp()));
+    std::string path = Files::Combine(folder, FreeName(folder, character, NowStamp()));
     if (!Files::WriteAllBytes(path, png)) return {};  // the write logs its own line
     Log::Info("Photo saved: " + path);
     return path;

@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 
 #include "platform/core/Engine.h"
@@ -33,11 +34,12 @@ bool ReadFile(const fs::path& p, std::vector<unsigned char>& out) {
     std::ifstream in(p, std::ios::binary | std::ios::ate);
     if (!in) return false;
     const std::streamoff size = in.tellg();
-    if (size < 0) return false;
+    // A 32-bit build (the web) cannot hold more than its streamsize in one read.
+    if (size < 0 || size > static_cast<std::streamoff>(std::numeric_limits<std::streamsize>::max())) return false;
     out.resize(static_cast<std::size_t>(size));
     in.seekg(0);
     // One read: start-up loads every sprite and clip, and byte-wise copying dominated it.
-    in.read(reinterpret_cast<char*>(out.data()), size);
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
     return static_cast<std::streamoff>(in.gcount()) == size;
 }
 

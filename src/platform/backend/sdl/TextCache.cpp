@@ -12,7 +12,7 @@
 namespace dressup::sdl {
 
 std::size_t TextCache::KeyHash::operator()(const Key& k) const {
-    return std::hash<std::string>()(k.text) ^ (static_cast<std::size_t>(k.size) * 0x9E3779B97F4A7C15ull) ^
+    return std::hash<std::string>()(k.text) ^ static_cast<std::size_t>(static_cast<std::size_t>(k.size) * 0x9E3779B97F4A7C15ull) ^
            (static_cast<std::size_t>(k.wrap) << 20) ^ (static_cast<std::size_t>(k.align + 1) * 0x85EBCA6Bu);
 }
 
