@@ -37,7 +37,7 @@
   // What a test or a person can read off the page.
   const state = (window.dressup = {
     timeline: {}, firstFrameMs: null, exitCode: null, saves: 0, syncing: false, errors: [],
-    packagesLoaded: [], backgroundDone: false, frameStats: null, storage: null, retryShown: false,
+    packagesLoaded: [], packagesStarted: [], backgroundDone: false, frameStats: null, storage: null, retryShown: false,
     failures: 0, sceneWaits: [], barShown: [], photos: [],
   });
 
@@ -327,6 +327,7 @@
   }
 
   async function fetchPackage(pkg) {
+    if (!state.packagesStarted.includes(pkg.name)) state.packagesStarted.push(pkg.name);
     pkg.status = "loading";
     pkg.paused = false;
     running++;
